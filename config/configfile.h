@@ -1,0 +1,31 @@
+#pragma once
+
+#include "model/configuration.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+namespace qx40 {
+
+// The file in the current layout (version line "1.2"), every line ended by CR LF.
+QByteArray writeConfiguration(const Configuration &configuration);
+
+struct ReadOutcome
+{
+    enum class Status { Ok, NotProper, Failed };
+    Status status = Status::Failed;
+    // The configuration read; meaningful only when status is Ok.
+    Configuration configuration;
+    // Read in the older layout: the caller rewrites the file in the current one.
+    bool olderLayout = false;
+    // Every message to show, in order: the compatibility notice of an old version, then the
+    // "not a proper" or "Error Number: ..." message of a failure.
+    QStringList messages;
+};
+
+// Reads a whole file's bytes. Nothing outside the outcome changes, so a failed read can
+// never leave a half-read table behind.
+ReadOutcome readConfiguration(const QByteArray &data);
+
+} // namespace qx40

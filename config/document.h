@@ -1,0 +1,54 @@
+#pragma once
+
+#include "model/configuration.h"
+
+#include <QString>
+#include <QStringList>
+
+namespace qx40 {
+
+// The configuration being edited with its current file and the caption that names it.
+// The main window owns one; load and save follow the current-file rules of the program.
+class Document
+{
+public:
+    Document();
+
+    Configuration &configuration() { return m_configuration; }
+    const Configuration &configuration() const { return m_configuration; }
+
+    const QString &currentFilePath() const { return m_currentFilePath; }
+    const QString &currentFileName() const { return m_currentFileName; }
+    // "QX-40P" with no file, else "name  -  QX-40".
+    const QString &caption() const { return m_caption; }
+
+    struct Outcome
+    {
+        bool ok = true;
+        // The configuration was replaced by the file's.
+        bool loaded = false;
+        // Messages for OK boxes with the application's title, in the order to show them.
+        QStringList messages;
+        // For a failed save: the error's number and description, for callers that report
+        // them apart (the upload shows them in two boxes).
+        int errorNumber = 0;
+        QString errorDescription;
+    };
+
+    // load_file: makes the path current, reads the file and takes its configuration over only
+    // when the whole file was read. An older-version file is rewritten at once.
+    Outcome loadFile(const QString &path);
+    // save_file: writes atomically; on failure the old file, the configuration and the current
+    // file all stay as they were.
+    Outcome saveFile(const QString &path);
+    // A fresh configuration and no current file.
+    void reinitialise();
+
+private:
+    Configuration m_configuration;
+    QString m_currentFilePath;
+    QString m_currentFileName;
+    QString m_caption;
+};
+
+} // namespace qx40

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+namespace qx40 {
+
+// The library folder: "patternConfigs" in the current working directory, with a trailing
+// separator.
+QString libraryFolderPath();
+// The path of the configuration named name.
+QString configurationPath(const QString &name);
+
+// A file name is listed when ".qxc" first occurs at its end (case-sensitive).
+bool isListedFileName(const QString &fileName);
+
+// Ascending by character code; the given list is left as it was.
+QStringList sortCollection(const QStringList &names);
+
+struct Listing
+{
+    QStringList names; // configuration names, sorted, without ".qxc"
+    QString error;     // empty unless the folder could not be created or read
+};
+// Creates the folder when missing and lists its configurations.
+Listing listConfigurations();
+
+// Why a typed name cannot be saved in the library (it would leave the folder), or nothing.
+std::optional<QString> nameOutsideLibrary(const QString &name);
+
+} // namespace qx40

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <cstdint>
+
+namespace qx40 {
+
+// probePort's results.
+enum class ProbeResult : std::uint8_t { Absent = 0, Free = 1, InUse = 2 };
+
+struct PortProbe
+{
+    ProbeResult result = ProbeResult::Absent;
+    QString device; // the system device behind the COM number, when there is one
+    QString reason; // why an in-use port cannot be opened (held, or no permission)
+};
+
+// Opens COM<n> and closes it again at once; never leaves the port open.
+PortProbe probePort(int n);
+
+struct PortEntry
+{
+    QString text;    // "COM3  available" or "COM4  (not available)"
+    QString tooltip; // the device, and the reason for a port that is not available
+};
+// Probes COM1 to COM16 in order; absent ports are left out.
+QList<PortEntry> fillPortList();
+
+// The number formed by the decimal digits of text: "COM12  available" gives 12.
+std::int32_t OnlyNumbers(const QString &text);
+
+} // namespace qx40

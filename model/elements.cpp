@@ -1,0 +1,83 @@
+#include "model/elements.h"
+
+namespace qx40 {
+
+const QStringList &waitEntries()
+{
+    static const QStringList entries{
+        QStringLiteral("10  ms"),  QStringLiteral("50  ms"),  QStringLiteral("250 ms"),
+        QStringLiteral("1   sec"), QStringLiteral("5   sec"), QStringLiteral("30  sec"),
+        QStringLiteral("1   min"), QStringLiteral("5   min"), QStringLiteral("10  min")};
+    return entries;
+}
+
+Element characterElement(char c)
+{
+    return {QByteArray(1, c), QByteArray(1, c)};
+}
+
+Element carriageReturnElement()
+{
+    return {QByteArray(1, '\r'), QByteArrayLiteral(" '<CR>' ")};
+}
+
+Element waitElement(int code)
+{
+    QByteArray bytes;
+    bytes.append(kEscapeByte).append(char(code));
+    return {bytes, " 'WAIT " + waitEntries().at(code).toLatin1() + "' "};
+}
+
+Element hexElement(const QByteArray &entry)
+{
+    const QByteArray token = " '&h" + entry + "' ";
+    bool ok = false;
+    const uint value = entry.toUInt(&ok, 16);
+    if (ok && value == uchar(kEscapeByte)) {
+        QByteArray bytes;
+        bytes.append(kEscapeByte).append(kEscapedLiteral);
+        return {bytes, token};
+    }
+    return {QByteArray(1, char(value)), token};
+}
+
+QByteArray composeDisplayText(const ActionItem &item)
+{
+    QByteArray text;
+    text.reserve(item.displayLength > 0 ? item.displayLength : 0);
+    for (int k = 1; k < item.nextElement && k <= kSlotCount; ++k)
+        text += item.token(k);
+    return text;
+}
+
+void appendElement(ActionItem &item, const Element &element)
+{
+    const int s = item.nextElement;
+    item.size(s) = std::int16_t(element.bytes.size());
+    item.bytes(s) = element.bytes;
+    item.token(s) = element.token;
+    item.stringLength = std::uint8_t(item.stringLength + element.bytes.size());
+    item.displayLength = std::int16_t(item.displayLength + element.token.size());
+    item.nextElement = std::uint8_t(item.nextElement + 1);
+}
+
+void removeLastElement(ActionItem &item)
+{
+    if (item.nextElement > 1) {
+        item.nextElement = std::uint8_t(item.nextElement - 1);
+        const int s = item.nextElement;
+        item.stringLength = std::uint8_t(item.stringLength - item.bytes(s).size());
+        item.displayLength = std::int16_t(item.displayLength - item.token(s).size());
+        item.size(s) = 0;
+        item.bytes(s).clear();
+        item.token(s).clear();
+        return;
+    }
+    item.nextElement = 1;
+    item.displayLength = 0;
+    item.size(1) = 0;
+    item.bytes(1).clear();
+    item.token(1).clear();
+}
+
+} // namespace qx40

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "model/actionitem.h"
+
+#include <QByteArray>
+#include <QStringList>
+
+namespace qx40 {
+
+// Escape byte inside a serial string: it starts a wait (then the wait code) or an escaped 1B
+// (then 0xFF).
+inline constexpr char kEscapeByte = 0x1B;
+inline constexpr char kEscapedLiteral = char(0xFF);
+inline constexpr int kWaitCodeCount = 9;
+
+// One unit the user added in one step: the bytes it sends and the token that shows it.
+struct Element
+{
+    QByteArray bytes;
+    QByteArray token;
+};
+
+// The wait list's entries; an entry's position is its wait code.
+const QStringList &waitEntries();
+
+Element characterElement(char c);
+Element carriageReturnElement();
+// code is 0 to 8.
+Element waitElement(int code);
+// entry is an upper-case hexadecimal number of value 00 to FF. A value of 1B is escaped so
+// the box does not take the following byte as a wait code.
+Element hexElement(const QByteArray &entry);
+
+QByteArray composeDisplayText(const ActionItem &item);
+
+// The capacity test is the caller's; the counters are up to date when this returns.
+void appendElement(ActionItem &item, const Element &element);
+void removeLastElement(ActionItem &item);
+
+} // namespace qx40

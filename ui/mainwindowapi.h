@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QString>
+
+namespace qx40 {
+
+// What the choosers and the port window need of the main window.
+class MainWindowApi
+{
+public:
+    virtual ~MainWindowApi() = default;
+
+    // load_file: the configuration in the file replaces the one being edited.
+    virtual void load_file(const QString &path) = 0;
+    // save_file: writes the configuration being edited; false when nothing was written.
+    virtual bool save_file(const QString &path) = 0;
+    // A fresh, empty configuration and no current file.
+    virtual void reloadMainForm() = 0;
+    virtual void showMainWindow() = 0;
+    virtual bool isMainWindowShown() const = 0;
+    // Closes the other windows too; the program ends once no window is left.
+    virtual void closeMainWindow() = 0;
+    // The chosen port's number as decimal text.
+    virtual void setCommPort(const QString &number) = 0;
+};
+
+} // namespace qx40

@@ -1,0 +1,55 @@
+#include "ui/messageboxes.h"
+
+#include "app/constants.h"
+
+namespace qx40 {
+
+namespace {
+
+class RealMessageBoxes : public MessageBoxes
+{
+public:
+    QMessageBox::StandardButton show(QWidget *parent, const Box &box) override
+    {
+        QMessageBox message(parent);
+        message.setWindowTitle(box.title);
+        message.setText(box.text);
+        message.setIcon(QMessageBox::NoIcon);
+        if (box.buttons == Buttons::YesNoCancel) {
+            message.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+            message.setDefaultButton(QMessageBox::Yes);
+            message.setEscapeButton(QMessageBox::Cancel);
+        } else {
+            message.setStandardButtons(QMessageBox::Ok);
+        }
+        const int answer = message.exec();
+        return answer == QMessageBox::Yes || answer == QMessageBox::No ||
+                       answer == QMessageBox::Ok
+                   ? QMessageBox::StandardButton(answer)
+                   : QMessageBox::Cancel;
+    }
+};
+
+RealMessageBoxes g_real;
+MessageBoxes *g_current = &g_real;
+
+} // namespace
+
+MessageBoxes &MessageBoxes::current() { return *g_current; }
+
+void MessageBoxes::install(MessageBoxes *boxes) { g_current = boxes ? boxes : &g_real; }
+
+void showMessage(QWidget *parent, const QString &text, const QString &title)
+{
+    MessageBoxes::current().show(
+        parent, {title.isEmpty() ? QString::fromLatin1(ModelName) : title, text,
+                 MessageBoxes::Buttons::Ok});
+}
+
+QMessageBox::StandardButton askYesNoCancel(QWidget *parent, const QString &title,
+                                           const QString &text)
+{
+    return MessageBoxes::current().show(parent, {title, text, MessageBoxes::Buttons::YesNoCancel});
+}
+
+} // namespace qx40
