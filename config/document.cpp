@@ -116,7 +116,9 @@ Document::Outcome Document::saveFile(const QString &path)
         return failure(kCannotCreate,
                        QStringLiteral("Cannot create \"%1\": %2").arg(shown, file.errorString()));
     const QByteArray data = writeConfiguration(m_configuration);
-    if (file.write(data) != data.size() || !file.commit())
+    // Qt 6.4's commit() accepts a file that a failed flush left short (a full disk), so the
+    // flush is checked first; without a commit the temporary file is discarded.
+    if (file.write(data) != data.size() || !file.flush() || !file.commit())
         return failure(kCannotWrite,
                        QStringLiteral("Cannot write \"%1\": %2").arg(shown, file.errorString()));
     makeCurrent(path);
