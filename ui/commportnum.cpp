@@ -1,0 +1,100 @@
+#include "ui/commportnum.h"
+
+#include "app/constants.h"
+#include "ui/mainwindowapi.h"
+#include "ui/messageboxes.h"
+#include "ui/openfile.h"
+#include "ui/windowlook.h"
+#include "ui/windows.h"
+
+#include <QComboBox>
+#include <QLabel>
+
+namespace qx40 {
+
+namespace {
+
+const QString kSelectEntry = QStringLiteral("Select a Com Port");
+
+CommPortNum::PortSource &portSource()
+{
+    static CommPortNum::PortSource source = fillPortList;
+    return source;
+}
+
+} // namespace
+
+void CommPortNum::setPortSource(PortSource source)
+{
+    portSource() = source ? std::move(source) : PortSource(fillPortList);
+}
+
+CommPortNum::CommPortNum(MainWindowApi &main)
+    : SmallWindow(main), Label1(new QLabel(this)), CommPortList(new QComboBox(this)),
+      PortStatus(new QLabel(this))
+{
+    setObjectName(QStringLiteral("CommPortNum"));
+    setUpFixedWindow(this, QStringLiteral("Comm Port Selection"), QSize(283, 94));
+
+    Label1->setObjectName(QStringLiteral("Label1"));
+    Label1->setFont(windowFont(kLabelPoints));
+    Label1->setWordWrap(true);
+    Label1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    placeAt96Dpi(Label1, 14, 8, 253, 47);
+
+    CommPortList->setObjectName(QStringLiteral("CommPortList"));
+    CommPortList->setAccessibleName(QStringLiteral("Com port"));
+    CommPortList->setFont(windowFont(kControlPoints));
+    placeAt96Dpi(CommPortList, 48, 51, 180, 21);
+
+    PortStatus->setObjectName(QStringLiteral("PortStatus"));
+    QFont statusFont = windowFont(kControlPoints);
+    statusFont.setBold(false);
+    PortStatus->setFont(statusFont);
+    PortStatus->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
+    placeAt96Dpi(PortStatus, 14, 75, 253, 16);
+
+    CommPortList->setFocus();
+
+    connect(CommPortList, &QComboBox::activated, this, &CommPortNum::CommPortList_Click);
+    connect(CommPortList, &QComboBox::highlighted, this, &CommPortNum::showEntryStatus);
+
+    Form_Load();
+}
+
+void CommPortNum::Form_Load()
+{
+    m_main.hideMainWindow();
+    CommPortList->addItem(kSelectEntry);
+    for (const PortEntry &entry : portSource()()) {
+        CommPortList->addItem(entry.text);
+        CommPortList->setItemData(CommPortList->count() - 1, entry.tooltip, Qt::ToolTipRole);
+    }
+    CommPortList->setCurrentIndex(0);
+    Label1->setText(QStringLiteral("Which com port will the ") + QLatin1String(ModelName) +
+                    QStringLiteral(" be connected to for programming?"));
+}
+
+void CommPortNum::CommPortList_Click()
+{
+    const int index = CommPortList->currentIndex();
+    const QString text = CommPortList->currentText();
+    if (text == kSelectEntry)
+        return;
+    if (text.contains(QLatin1String("not"))) {
+        showEntryStatus(index);
+        showMessage(this, QStringLiteral("Please choose an AVAILABLE port"));
+        CommPortList->setCurrentIndex(0);
+        return;
+    }
+    m_main.setCommPort(QString::number(OnlyNumbers(text)));
+    Windows::openFile(m_main).show();
+    hide();
+}
+
+void CommPortNum::showEntryStatus(int index)
+{
+    PortStatus->setText(CommPortList->itemData(index, Qt::ToolTipRole).toString());
+}
+
+} // namespace qx40

@@ -1,0 +1,170 @@
+#include "ui/savefile.h"
+
+#include "config/library.h"
+#include "ui/chooserlist.h"
+#include "ui/mainwindowapi.h"
+#include "ui/messageboxes.h"
+#include "ui/windowlook.h"
+
+#include <QComboBox>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QShowEvent>
+#include <limits>
+
+namespace qx40 {
+
+namespace {
+
+const QString kSelectEntry = QStringLiteral("** Select Config File **");
+
+QMessageBox::StandardButton askOverwrite(QWidget *window, const QString &name)
+{
+    return askYesNoCancel(window, QStringLiteral("Save File"),
+                          QStringLiteral("Do you wish to overwrite the existing file '") + name +
+                              QLatin1Char('\''));
+}
+
+QLabel *makeLabel(QWidget *window, const char *name, const QString &text)
+{
+    auto *label = new QLabel(text, window);
+    label->setObjectName(QLatin1String(name));
+    label->setFont(windowFont(kLabelPoints));
+    return label;
+}
+
+} // namespace
+
+SaveFile::SaveFile(MainWindowApi &main)
+    : SmallWindow(main),
+      Label1(makeLabel(this, "Label1", QStringLiteral("Save As -  Existing Config"))),
+      PatternSelector(new QComboBox(this)), Label2(makeLabel(this, "Label2", QStringLiteral("or"))),
+      Label3(makeLabel(this, "Label3", QStringLiteral("Save As - New Config"))),
+      ModelToSave(new QLineEdit(this)), SaveNew(new QPushButton(QStringLiteral("Save"), this)),
+      CancelButton(new QPushButton(QStringLiteral("Cancel"), this))
+{
+    setObjectName(QStringLiteral("SaveFile"));
+    setUpFixedWindow(this, QStringLiteral("Save File"), QSize(228, 169));
+
+    placeAt96Dpi(Label1, 7, 20, 178, 16);
+    placeAt96Dpi(Label2, 94, 64, 19, 18);
+    placeAt96Dpi(Label3, 7, 87, 150, 16);
+
+    PatternSelector->setObjectName(QStringLiteral("PatternSelector"));
+    PatternSelector->setAccessibleName(QStringLiteral("Existing configuration"));
+    PatternSelector->setFont(windowFont(kControlPoints));
+    placeAt96Dpi(PatternSelector, 7, 37, 211, 21);
+
+    ModelToSave->setObjectName(QStringLiteral("ModelToSave"));
+    ModelToSave->setAccessibleName(QStringLiteral("New configuration name"));
+    ModelToSave->setFont(windowFont(kControlPoints));
+    ModelToSave->setMaxLength(std::numeric_limits<int>::max());
+    placeAt96Dpi(ModelToSave, 7, 110, 211, 20);
+
+    SaveNew->setObjectName(QStringLiteral("SaveNew"));
+    SaveNew->setAccessibleName(QStringLiteral("Save"));
+    SaveNew->setFont(windowFont(kControlPoints));
+    placeAt96Dpi(SaveNew, 20, 135, 84, 26);
+
+    CancelButton->setObjectName(QStringLiteral("CancelButton"));
+    CancelButton->setAccessibleName(QStringLiteral("Cancel"));
+    CancelButton->setFont(windowFont(kControlPoints));
+    placeAt96Dpi(CancelButton, 119, 136, 84, 26);
+
+    setTabOrder(PatternSelector, ModelToSave);
+    setTabOrder(ModelToSave, SaveNew);
+    setTabOrder(SaveNew, CancelButton);
+    PatternSelector->setFocus();
+
+    connect(PatternSelector, &QComboBox::activated, this, &SaveFile::PatternSelector_Click);
+    connect(SaveNew, &QPushButton::clicked, this, &SaveFile::SaveNew_Click);
+    connect(CancelButton, &QPushButton::clicked, this, &SaveFile::CancelButton_Click);
+
+    Form_Load();
+}
+
+void SaveFile::Form_Load()
+{
+    getFileList();
+}
+
+void SaveFile::getFileList()
+{
+    fillChooserList(this, PatternSelector, {kSelectEntry});
+    ModelToSave->clear();
+}
+
+void SaveFile::PatternSelector_Click()
+{
+    const QString name = PatternSelector->currentText();
+    const QString path = configurationPath(name);
+    if (name != kSelectEntry && QFileInfo::exists(path)) {
+        switch (askOverwrite(this, name)) {
+        case QMessageBox::Yes:
+            save(path);
+            hide();
+            break;
+        case QMessageBox::No:
+            break;
+        default:
+            hide();
+            break;
+        }
+    }
+    resetEntries();
+}
+
+void SaveFile::SaveNew_Click()
+{
+    const QString name = ModelToSave->text();
+    if (name.isEmpty()) {
+        showMessage(this, QStringLiteral("Please enter a Pattern Configuration name"));
+        return;
+    }
+    if (const std::optional<QString> refusal = nameOutsideLibrary(name)) {
+        showMessage(this, *refusal);
+        return;
+    }
+    const QString path = configurationPath(name);
+    if (!QFileInfo::exists(path) || askOverwrite(this, name) == QMessageBox::Yes)
+        save(path);
+    resetEntries();
+    close();
+}
+
+void SaveFile::CancelButton_Click()
+{
+    close();
+}
+
+void SaveFile::save(const QString &path)
+{
+    if (!m_main.save_file(path))
+        return;
+    m_savedWhileShown = true;
+    emit saved();
+}
+
+void SaveFile::resetEntries()
+{
+    PatternSelector->setCurrentIndex(0);
+    ModelToSave->clear();
+}
+
+void SaveFile::showEvent(QShowEvent *event)
+{
+    if (!event->spontaneous())
+        m_savedWhileShown = false;
+    SmallWindow::showEvent(event);
+}
+
+void SaveFile::hideEvent(QHideEvent *event)
+{
+    SmallWindow::hideEvent(event);
+    if (!event->spontaneous())
+        emit noLongerShown(m_savedWhileShown);
+}
+
+} // namespace qx40
