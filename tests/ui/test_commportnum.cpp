@@ -1,0 +1,221 @@
+#include "support/fakemainwindow.h"
+#include "support/pickentry.h"
+#include "support/recordingmessageboxes.h"
+#include "support/tempworkingdir.h"
+#include "ui/commportnum.h"
+#include "ui/openfile.h"
+#include "ui/windows.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QPointer>
+#include <QtTest>
+#include <memory>
+
+using namespace qx40;
+
+namespace {
+
+const QList<PortEntry> kPorts = {
+    {"COM1  available", "/dev/ttyS0"},
+    {"COM3  (not available)", "/dev/ttyS2: held by another program"},
+    {"COM12  available", "/dev/ttyUSB0"},
+};
+
+void deletePendingWindows()
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+} // namespace
+
+class TestCommPortNum : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void formLoad();
+    void looks();
+    void pickFreePort();
+    void pickBusyPort();
+    void pickPrompt();
+    void noPorts();
+    void closeWindow_data();
+    void closeWindow();
+
+private:
+    CommPortNum &createWindow();
+
+    std::unique_ptr<TempWorkingDir> m_dir;
+    std::unique_ptr<RecordingMessageBoxes> m_boxes;
+    FakeMainWindow m_main;
+    int m_probes = 0;
+};
+
+void TestCommPortNum::init()
+{
+    m_dir = std::make_unique<TempWorkingDir>();
+    QVERIFY(m_dir->isValid());
+    m_boxes = std::make_unique<RecordingMessageBoxes>();
+    m_main = FakeMainWindow();
+    // As at start-up: the main window's Form_Load shows it, the port window hides it.
+    m_main.shown = true;
+    m_probes = 0;
+    CommPortNum::setPortSource([this] {
+        ++m_probes;
+        return kPorts;
+    });
+}
+
+void TestCommPortNum::cleanup()
+{
+    CommPortNum::setPortSource(nullptr);
+    delete Windows::existingCommPortNum();
+    delete Windows::existingOpenFile();
+    deletePendingWindows();
+    QVERIFY(QApplication::topLevelWidgets().isEmpty());
+    m_boxes.reset();
+    m_dir.reset();
+}
+
+CommPortNum &TestCommPortNum::createWindow()
+{
+    CommPortNum &window = Windows::commPortNum(m_main);
+    window.show();
+    return window;
+}
+
+void TestCommPortNum::formLoad()
+{
+    CommPortNum &window = createWindow();
+
+    QCOMPARE(m_main.calls, QStringList{"hideMainWindow"});
+    QVERIFY(!m_main.shown);
+    QCOMPARE(m_probes, 1);
+    QCOMPARE(entries(window.CommPortList),
+             (QStringList{"Select a Com Port", "COM1  available", "COM3  (not available)",
+                          "COM12  available"}));
+    QCOMPARE(window.CommPortList->currentIndex(), 0);
+    for (int i = 0; i < kPorts.size(); ++i)
+        QCOMPARE(window.CommPortList->itemData(i + 1, Qt::ToolTipRole).toString(),
+                 kPorts[i].tooltip);
+    QCOMPARE(window.Label1->text(),
+             QString("Which com port will the QX-40 be connected to for programming?"));
+    QVERIFY(m_boxes->shown.isEmpty());
+    // The same window for the whole run.
+    QCOMPARE(&Windows::commPortNum(m_main), &window);
+    QCOMPARE(m_probes, 1);
+}
+
+void TestCommPortNum::looks()
+{
+    CommPortNum &window = createWindow();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+
+    QCOMPARE(window.windowTitle(), QString("Comm Port Selection"));
+    const qreal scale = window.logicalDpiX() / 96.0;
+    const QSize expected(qRound(283 * scale), qRound(94 * scale));
+    QCOMPARE(window.size(), expected);
+    QCOMPARE(window.minimumSize(), expected);
+    QCOMPARE(window.maximumSize(), expected);
+    QVERIFY(!(window.windowFlags() & Qt::WindowMinimizeButtonHint));
+    QVERIFY(!(window.windowFlags() & Qt::WindowMaximizeButtonHint));
+    QVERIFY(window.Label1->font().bold());
+    QCOMPARE(window.Label1->font().pointSizeF(), 9.75);
+    QVERIFY(window.Label1->wordWrap());
+    QVERIFY(window.CommPortList->font().bold());
+    QCOMPARE(window.CommPortList->font().pointSizeF(), 8.25);
+    QVERIFY(!window.CommPortList->isEditable());
+    QCOMPARE(window.focusWidget(), static_cast<QWidget *>(window.CommPortList));
+}
+
+void TestCommPortNum::pickFreePort()
+{
+    CommPortNum &window = createWindow();
+    m_main.calls.clear();
+
+    pickEntry(window.CommPortList, "COM12  available");
+
+    QCOMPARE(m_main.calls, QStringList{"setCommPort 12"});
+    QVERIFY(!window.isVisible());
+    OpenFile *open = Windows::existingOpenFile();
+    QVERIFY(open);
+    QVERIFY(open->isVisible());
+    // Hidden, not closed: it stays until the program ends.
+    deletePendingWindows();
+    QCOMPARE(Windows::existingCommPortNum(), &window);
+    QVERIFY(m_boxes->shown.isEmpty());
+}
+
+void TestCommPortNum::pickBusyPort()
+{
+    CommPortNum &window = createWindow();
+    m_main.calls.clear();
+
+    pickEntry(window.CommPortList, "COM3  (not available)");
+
+    QCOMPARE(m_boxes->shown.size(), 1);
+    QCOMPARE(m_boxes->shown[0].text, QString("Please choose an AVAILABLE port"));
+    QCOMPARE(m_boxes->shown[0].title, QString("QX-40"));
+    QCOMPARE(m_boxes->shown[0].buttons, MessageBoxes::Buttons::Ok);
+    QCOMPARE(window.CommPortList->currentText(), QString("Select a Com Port"));
+    QVERIFY(m_main.calls.isEmpty());
+    QVERIFY(window.isVisible());
+    QCOMPARE(Windows::existingOpenFile(), nullptr);
+    // Why it is busy stays in view after the list went back to the prompt.
+    QCOMPARE(window.PortStatus->text(), kPorts[1].tooltip);
+    QVERIFY(window.PortStatus->isVisible());
+}
+
+void TestCommPortNum::pickPrompt()
+{
+    CommPortNum &window = createWindow();
+    m_main.calls.clear();
+
+    pickEntry(window.CommPortList, 0);
+
+    QVERIFY(m_main.calls.isEmpty());
+    QVERIFY(m_boxes->shown.isEmpty());
+    QVERIFY(window.isVisible());
+    QCOMPARE(Windows::existingOpenFile(), nullptr);
+}
+
+void TestCommPortNum::noPorts()
+{
+    CommPortNum::setPortSource([] { return QList<PortEntry>(); });
+    CommPortNum &window = createWindow();
+    QCOMPARE(entries(window.CommPortList), QStringList{"Select a Com Port"});
+}
+
+void TestCommPortNum::closeWindow_data()
+{
+    QTest::addColumn<bool>("portChosen");
+    QTest::addColumn<QStringList>("calls");
+
+    QTest::newRow("before a port is chosen") << false << QStringList{"closeMainWindow"};
+    QTest::newRow("with the main window up") << true << QStringList();
+}
+
+void TestCommPortNum::closeWindow()
+{
+    QFETCH(bool, portChosen);
+    QFETCH(QStringList, calls);
+    QPointer<CommPortNum> window = &createWindow();
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    if (portChosen)
+        m_main.shown = true;
+    m_main.calls.clear();
+
+    QVERIFY(window->close());
+
+    QCOMPARE(m_main.calls, calls);
+    QCOMPARE(Windows::existingCommPortNum(), nullptr);
+    deletePendingWindows();
+    QVERIFY(window.isNull());
+}
+
+QTEST_MAIN(TestCommPortNum)
+#include "test_commportnum.moc"
