@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QSaveFile>
 #include <QStringList>
+#include <functional>
 
 // Stands in for the main window: records what the small windows ask of it. Paths are recorded
 // relative to the working directory, so that a test sees where in it a file would go.
@@ -16,6 +17,8 @@ public:
     bool saveSucceeds = true;
     // What save_file writes, so that a test can tell which configuration reached the file.
     QByteArray configuration = "configuration";
+    // The main window's own shutdown, run on the first close only, as QWidget::close does.
+    std::function<void()> onClose;
 
     void load_file(const QString &path) override { calls << "load_file " + relative(path); }
 
@@ -44,9 +47,16 @@ public:
     {
         calls << "closeMainWindow";
         shown = false;
+        if (m_closing)
+            return;
+        m_closing = true;
+        if (onClose)
+            onClose();
     }
     void setCommPort(const QString &number) override { calls << "setCommPort " + number; }
 
 private:
+    bool m_closing = false;
+
     static QString relative(const QString &path) { return QDir::current().relativeFilePath(path); }
 };

@@ -4,11 +4,13 @@
 #include "support/tempworkingdir.h"
 #include "ui/commportnum.h"
 #include "ui/openfile.h"
+#include "ui/savefile.h"
 #include "ui/windows.h"
 
 #include <QApplication>
 #include <QLabel>
 #include <QPointer>
+#include <QPushButton>
 #include <QtTest>
 #include <memory>
 
@@ -45,6 +47,7 @@ private slots:
     void noPorts();
     void closeWindow_data();
     void closeWindow();
+    void leavingAtStartUpClosesEverything();
 
 private:
     CommPortNum &createWindow();
@@ -215,6 +218,35 @@ void TestCommPortNum::closeWindow()
     QCOMPARE(Windows::existingCommPortNum(), nullptr);
     deletePendingWindows();
     QVERIFY(window.isNull());
+}
+
+void TestCommPortNum::leavingAtStartUpClosesEverything()
+{
+    // The main window's shutdown closes the other windows, as the real one does.
+    m_main.onClose = [] {
+        for (QWidget *window : std::initializer_list<QWidget *>{Windows::existingOpenFile(),
+                                                                Windows::existingSaveFile(),
+                                                                Windows::existingCommPortNum()}) {
+            if (window)
+                window->close();
+        }
+    };
+    QPointer<CommPortNum> port = &createWindow();
+    pickEntry(port->CommPortList, "COM1  available");
+    QPointer<OpenFile> open = Windows::existingOpenFile();
+    QVERIFY(open && open->isVisible());
+    QVERIFY(!port->isVisible());
+    QVERIFY(!m_main.shown);
+    m_main.calls.clear();
+
+    QTest::mouseClick(open->CancelButton, Qt::LeftButton);
+
+    QCOMPARE(m_main.calls.first(), QString("closeMainWindow"));
+    QCOMPARE(Windows::existingOpenFile(), nullptr);
+    QCOMPARE(Windows::existingCommPortNum(), nullptr);
+    deletePendingWindows();
+    QVERIFY(open.isNull());
+    QVERIFY(port.isNull());
 }
 
 QTEST_MAIN(TestCommPortNum)
