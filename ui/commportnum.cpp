@@ -8,6 +8,7 @@
 #include "ui/windows.h"
 
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QLabel>
 
 namespace qx40 {
@@ -94,7 +95,13 @@ void CommPortNum::CommPortList_Click()
 
 void CommPortNum::showEntryStatus(int index)
 {
-    PortStatus->setText(CommPortList->itemData(index, Qt::ToolTipRole).toString());
+    // One line: the device, then the reason; the whole text stays in the tooltip.
+    const QString status = CommPortList->itemData(index, Qt::ToolTipRole)
+                               .toString()
+                               .replace(QLatin1Char('\n'), QLatin1String(": "));
+    PortStatus->setToolTip(status);
+    PortStatus->setText(
+        PortStatus->fontMetrics().elidedText(status, Qt::ElideRight, PortStatus->width()));
 }
 
 } // namespace qx40

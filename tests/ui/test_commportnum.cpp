@@ -20,7 +20,7 @@ namespace {
 
 const QList<PortEntry> kPorts = {
     {"COM1  available", "/dev/ttyS0"},
-    {"COM3  (not available)", "/dev/ttyS2: held by another program"},
+    {"COM3  (not available)", "/dev/ttyS2\nheld by another program"},
     {"COM12  available", "/dev/ttyUSB0"},
 };
 
@@ -169,7 +169,7 @@ void TestCommPortNum::pickBusyPort()
     QVERIFY(window.isVisible());
     QCOMPARE(Windows::existingOpenFile(), nullptr);
     // Why it is busy stays in view after the list went back to the prompt.
-    QCOMPARE(window.PortStatus->text(), kPorts[1].tooltip);
+    QCOMPARE(window.PortStatus->text(), QString("/dev/ttyS2: held by another program"));
     QVERIFY(window.PortStatus->isVisible());
 }
 
