@@ -37,23 +37,17 @@ CommPortNum::CommPortNum(MainWindowApi &main)
     setObjectName(QStringLiteral("CommPortNum"));
     setUpFixedWindow(this, QStringLiteral("Comm Port Selection"), QSize(283, 94));
 
-    Label1->setObjectName(QStringLiteral("Label1"));
-    Label1->setFont(windowFont(kLabelPoints));
+    setUpControl(Label1, "Label1", kLabelPoints, {14, 8, 253, 47});
     Label1->setWordWrap(true);
     Label1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    placeAt96Dpi(Label1, 14, 8, 253, 47);
-
-    CommPortList->setObjectName(QStringLiteral("CommPortList"));
-    CommPortList->setAccessibleName(QStringLiteral("Com port"));
-    CommPortList->setFont(windowFont(kControlPoints));
-    placeAt96Dpi(CommPortList, 48, 51, 180, 21);
-
-    PortStatus->setObjectName(QStringLiteral("PortStatus"));
-    QFont statusFont = windowFont(kControlPoints);
+    setUpControl(CommPortList, "CommPortList", kControlPoints, {48, 51, 180, 21},
+                 QStringLiteral("Com port"));
+    setUpControl(PortStatus, "PortStatus", kControlPoints, {14, 75, 253, 16},
+                 QStringLiteral("Port status"));
+    QFont statusFont = PortStatus->font();
     statusFont.setBold(false);
     PortStatus->setFont(statusFont);
     PortStatus->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
-    placeAt96Dpi(PortStatus, 14, 75, 253, 16);
 
     CommPortList->setFocus();
 

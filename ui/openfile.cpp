@@ -26,21 +26,13 @@ OpenFile::OpenFile(MainWindowApi &main)
     setObjectName(QStringLiteral("OpenFile"));
     setUpFixedWindow(this, QStringLiteral("Configuration File Selection"), QSize(227, 103));
 
-    Label1->setObjectName(QStringLiteral("Label1"));
-    Label1->setFont(windowFont(kLabelPoints));
-    placeAt96Dpi(Label1, 18, 12, 193, 19);
-
-    PatternSelector->setObjectName(QStringLiteral("PatternSelector"));
-    PatternSelector->setAccessibleName(QStringLiteral("Configuration"));
-    PatternSelector->setFont(windowFont(kControlPoints));
+    setUpControl(Label1, "Label1", kLabelPoints, {18, 12, 193, 19});
+    setUpControl(PatternSelector, "PatternSelector", kControlPoints, {7, 39, 211, 21},
+                 QStringLiteral("Configuration"));
     makeWhite(PatternSelector);
-    placeAt96Dpi(PatternSelector, 7, 39, 211, 21);
-
-    CancelButton->setObjectName(QStringLiteral("CancelButton"));
-    CancelButton->setAccessibleName(QStringLiteral("Cancel"));
-    CancelButton->setFont(windowFont(kControlPoints));
+    setUpControl(CancelButton, "CancelButton", kControlPoints, {74, 71, 67, 24},
+                 QStringLiteral("Cancel"));
     makeWhite(CancelButton);
-    placeAt96Dpi(CancelButton, 74, 71, 67, 24);
 
     setTabOrder(PatternSelector, CancelButton);
     PatternSelector->setFocus();

@@ -27,51 +27,29 @@ QMessageBox::StandardButton askOverwrite(QWidget *window, const QString &name)
                               QLatin1Char('\''));
 }
 
-QLabel *makeLabel(QWidget *window, const char *name, const QString &text)
-{
-    auto *label = new QLabel(text, window);
-    label->setObjectName(QLatin1String(name));
-    label->setFont(windowFont(kLabelPoints));
-    return label;
-}
-
 } // namespace
 
 SaveFile::SaveFile(MainWindowApi &main)
-    : SmallWindow(main),
-      Label1(makeLabel(this, "Label1", QStringLiteral("Save As -  Existing Config"))),
-      PatternSelector(new QComboBox(this)), Label2(makeLabel(this, "Label2", QStringLiteral("or"))),
-      Label3(makeLabel(this, "Label3", QStringLiteral("Save As - New Config"))),
+    : SmallWindow(main), Label1(new QLabel(QStringLiteral("Save As -  Existing Config"), this)),
+      PatternSelector(new QComboBox(this)), Label2(new QLabel(QStringLiteral("or"), this)),
+      Label3(new QLabel(QStringLiteral("Save As - New Config"), this)),
       ModelToSave(new QLineEdit(this)), SaveNew(new QPushButton(QStringLiteral("Save"), this)),
       CancelButton(new QPushButton(QStringLiteral("Cancel"), this))
 {
     setObjectName(QStringLiteral("SaveFile"));
     setUpFixedWindow(this, QStringLiteral("Save File"), QSize(228, 169));
 
-    placeAt96Dpi(Label1, 7, 20, 178, 16);
-    placeAt96Dpi(Label2, 94, 64, 19, 18);
-    placeAt96Dpi(Label3, 7, 87, 150, 16);
-
-    PatternSelector->setObjectName(QStringLiteral("PatternSelector"));
-    PatternSelector->setAccessibleName(QStringLiteral("Existing configuration"));
-    PatternSelector->setFont(windowFont(kControlPoints));
-    placeAt96Dpi(PatternSelector, 7, 37, 211, 21);
-
-    ModelToSave->setObjectName(QStringLiteral("ModelToSave"));
-    ModelToSave->setAccessibleName(QStringLiteral("New configuration name"));
-    ModelToSave->setFont(windowFont(kControlPoints));
+    setUpControl(Label1, "Label1", kLabelPoints, {7, 20, 178, 16});
+    setUpControl(PatternSelector, "PatternSelector", kControlPoints, {7, 37, 211, 21},
+                 QStringLiteral("Existing configuration"));
+    setUpControl(Label2, "Label2", kLabelPoints, {94, 64, 19, 18});
+    setUpControl(Label3, "Label3", kLabelPoints, {7, 87, 150, 16});
+    setUpControl(ModelToSave, "ModelToSave", kControlPoints, {7, 110, 211, 20},
+                 QStringLiteral("New configuration name"));
     ModelToSave->setMaxLength(std::numeric_limits<int>::max());
-    placeAt96Dpi(ModelToSave, 7, 110, 211, 20);
-
-    SaveNew->setObjectName(QStringLiteral("SaveNew"));
-    SaveNew->setAccessibleName(QStringLiteral("Save"));
-    SaveNew->setFont(windowFont(kControlPoints));
-    placeAt96Dpi(SaveNew, 20, 135, 84, 26);
-
-    CancelButton->setObjectName(QStringLiteral("CancelButton"));
-    CancelButton->setAccessibleName(QStringLiteral("Cancel"));
-    CancelButton->setFont(windowFont(kControlPoints));
-    placeAt96Dpi(CancelButton, 119, 136, 84, 26);
+    setUpControl(SaveNew, "SaveNew", kControlPoints, {20, 135, 84, 26}, QStringLiteral("Save"));
+    setUpControl(CancelButton, "CancelButton", kControlPoints, {119, 136, 84, 26},
+                 QStringLiteral("Cancel"));
 
     setTabOrder(PatternSelector, ModelToSave);
     setTabOrder(ModelToSave, SaveNew);

@@ -56,10 +56,15 @@ void setUpFixedWindow(QWidget *window, const QString &caption, QSize clientAt96D
     }
 }
 
-void placeAt96Dpi(QWidget *control, int left, int top, int width, int height)
+void setUpControl(QWidget *control, const char *name, qreal points, const QRect &at96Dpi,
+                  const QString &accessibleName)
 {
-    control->setGeometry(scaled(control, left), scaled(control, top), scaled(control, width),
-                         scaled(control, height));
+    control->setObjectName(QLatin1String(name));
+    if (!accessibleName.isEmpty())
+        control->setAccessibleName(accessibleName);
+    control->setFont(windowFont(points));
+    control->setGeometry(scaled(control, at96Dpi.x()), scaled(control, at96Dpi.y()),
+                         scaled(control, at96Dpi.width()), scaled(control, at96Dpi.height()));
 }
 
 void makeWhite(QWidget *control)

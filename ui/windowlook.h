@@ -1,7 +1,9 @@
 #pragma once
 
 #include <QFont>
+#include <QRect>
 #include <QSize>
+#include <QString>
 
 class QWidget;
 
@@ -18,8 +20,10 @@ QFont windowFont(qreal points);
 // centred on the screen, and a quiet gradient behind the controls.
 void setUpFixedWindow(QWidget *window, const QString &caption, QSize clientAt96Dpi);
 
-// Places a control by its figures in pixels at 96 dpi, scaled to the window's logical dpi.
-void placeAt96Dpi(QWidget *control, int left, int top, int width, int height);
+// Names a control, gives it the bold face of the given size and places it by its figures in
+// pixels at 96 dpi (left, top, width, height), scaled to the window's logical dpi.
+void setUpControl(QWidget *control, const char *name, qreal points, const QRect &at96Dpi,
+                  const QString &accessibleName = QString());
 
 // White list or button faces.
 void makeWhite(QWidget *control);
