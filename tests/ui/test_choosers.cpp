@@ -1,8 +1,6 @@
 #include "config/library.h"
-#include "support/fakemainwindow.h"
 #include "support/pickentry.h"
-#include "support/recordingmessageboxes.h"
-#include "support/tempworkingdir.h"
+#include "support/smallwindowfixture.h"
 #include "ui/openfile.h"
 #include "ui/savefile.h"
 #include "ui/windows.h"
@@ -55,12 +53,6 @@ QStringList filesBelowWorkingDir()
     return files;
 }
 
-// Runs the deletions that closing the windows left pending.
-void deletePendingWindows()
-{
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
-
 } // namespace
 
 class TestChoosers : public QObject
@@ -92,28 +84,19 @@ private slots:
     void reopenedSaveChooserStartsUnsaved();
 
 private:
-    std::unique_ptr<TempWorkingDir> m_dir;
-    std::unique_ptr<RecordingMessageBoxes> m_boxes;
-    FakeMainWindow m_main;
+    std::unique_ptr<SmallWindowFixture> m_fixture;
 };
 
 void TestChoosers::init()
 {
-    m_dir = std::make_unique<TempWorkingDir>();
-    QVERIFY(m_dir->isValid());
-    m_boxes = std::make_unique<RecordingMessageBoxes>();
-    m_main = FakeMainWindow();
-    m_main.shown = true;
+    m_fixture = std::make_unique<SmallWindowFixture>();
+    QVERIFY(m_fixture->dir.isValid());
 }
 
 void TestChoosers::cleanup()
 {
-    delete Windows::existingOpenFile();
-    delete Windows::existingSaveFile();
-    deletePendingWindows();
+    m_fixture.reset();
     QVERIFY(QApplication::topLevelWidgets().isEmpty());
-    m_boxes.reset();
-    m_dir.reset();
 }
 
 void TestChoosers::looks_data()
@@ -139,20 +122,13 @@ void TestChoosers::looks()
     QFETCH(QStringList, labels);
     QFETCH(QStringList, buttons);
 
-    QWidget *window = save ? static_cast<QWidget *>(&Windows::saveFile(m_main))
-                           : static_cast<QWidget *>(&Windows::openFile(m_main));
+    QWidget *window = save ? static_cast<QWidget *>(&Windows::saveFile(m_fixture->main))
+                           : static_cast<QWidget *>(&Windows::openFile(m_fixture->main));
     window->show();
     QVERIFY(QTest::qWaitForWindowExposed(window));
 
     QCOMPARE(window->windowTitle(), caption);
-    const qreal scale = window->logicalDpiX() / 96.0;
-    const QSize expected(qRound(clientSize.width() * scale), qRound(clientSize.height() * scale));
-    QCOMPARE(window->size(), expected);
-    QCOMPARE(window->minimumSize(), expected);
-    QCOMPARE(window->maximumSize(), expected);
-    QVERIFY(!(window->windowFlags() & Qt::WindowMinimizeButtonHint));
-    QVERIFY(!(window->windowFlags() & Qt::WindowMaximizeButtonHint));
-    QVERIFY(window->windowFlags() & Qt::WindowCloseButtonHint);
+    verifyFixedWindow(window, clientSize);
 
     QStringList labelTexts;
     for (const QLabel *label : window->findChildren<QLabel *>()) {
@@ -197,11 +173,11 @@ void TestChoosers::listing()
     // A sub-folder is never listed, whatever its name.
     QDir().mkpath(kFolder + "/sub.qxc");
 
-    OpenFile &open = Windows::openFile(m_main);
+    OpenFile &open = Windows::openFile(m_fixture->main);
     QCOMPARE(entries(open.PatternSelector), kOpenFixed + names);
     QCOMPARE(open.PatternSelector->currentIndex(), 0);
 
-    SaveFile &save = Windows::saveFile(m_main);
+    SaveFile &save = Windows::saveFile(m_fixture->main);
     QCOMPARE(entries(save.PatternSelector), kSaveFixed + names);
     QCOMPARE(save.PatternSelector->currentIndex(), 0);
 
@@ -213,7 +189,7 @@ void TestChoosers::listing()
     QVERIFY(entries(open.PatternSelector).contains("new"));
     QVERIFY(entries(save.PatternSelector).contains("new"));
     QCOMPARE(save.ModelToSave->text(), QString());
-    QVERIFY(m_boxes->shown.isEmpty());
+    QVERIFY(m_fixture->boxes.shown.isEmpty());
 }
 
 void TestChoosers::folderThatCannotBeCreated()
@@ -223,15 +199,15 @@ void TestChoosers::folderThatCannotBeCreated()
     QVERIFY(blocker.open(QIODevice::WriteOnly));
     blocker.close();
 
-    OpenFile &open = Windows::openFile(m_main);
+    OpenFile &open = Windows::openFile(m_fixture->main);
     QCOMPARE(entries(open.PatternSelector), kOpenFixed);
-    SaveFile &save = Windows::saveFile(m_main);
+    SaveFile &save = Windows::saveFile(m_fixture->main);
     QCOMPARE(entries(save.PatternSelector), kSaveFixed);
 
     const QString error = listConfigurations().error;
     QVERIFY(!error.isEmpty());
-    QCOMPARE(m_boxes->shown.size(), 2);
-    for (const Box &box : m_boxes->shown) {
+    QCOMPARE(m_fixture->boxes.shown.size(), 2);
+    for (const Box &box : m_fixture->boxes.shown) {
         QCOMPARE(box.text, error);
         QCOMPARE(box.title, QString("QX-40"));
         QCOMPARE(box.buttons, MessageBoxes::Buttons::Ok);
@@ -271,21 +247,21 @@ void TestChoosers::openPick()
     QFETCH(QStringList, calls);
     QFETCH(bool, staysShown);
     storeFiles({"Lobby.qxc", ".qxc", "Select Config File.qxc"});
-    m_main.shown = mainShown;
+    m_fixture->main.shown = mainShown;
 
-    OpenFile &open = Windows::openFile(m_main);
+    OpenFile &open = Windows::openFile(m_fixture->main);
     open.show();
     QCOMPARE(open.PatternSelector->itemText(index), entry);
     pickEntry(open.PatternSelector, index);
 
-    QCOMPARE(m_main.calls, calls);
+    QCOMPARE(m_fixture->main.calls, calls);
     QCOMPARE(open.isVisible(), staysShown);
     // An action puts the list back at position 0; a prompt's text leaves it where it is.
     QCOMPARE(open.PatternSelector->currentIndex(), staysShown ? index : 0);
     // Hidden, not destroyed: the registry still holds the same window.
     deletePendingWindows();
     QCOMPARE(Windows::existingOpenFile(), &open);
-    QVERIFY(m_boxes->shown.isEmpty());
+    QVERIFY(m_fixture->boxes.shown.isEmpty());
 }
 
 void TestChoosers::savePickOverwrite_data()
@@ -306,21 +282,23 @@ void TestChoosers::savePickOverwrite()
     QFETCH(bool, staysShown);
     storeFiles({"Lobby.qxc", "Stage.qxc"});
 
-    SaveFile &save = Windows::saveFile(m_main);
+    SaveFile &save = Windows::saveFile(m_fixture->main);
     save.show();
     QSignalSpy savedSpy(&save, &SaveFile::saved);
     QSignalSpy goneSpy(&save, &SaveFile::noLongerShown);
     save.ModelToSave->setText("typed");
-    m_boxes->answers << answer;
+    m_fixture->boxes.answers << answer;
     pickEntry(save.PatternSelector, "Stage");
 
-    QCOMPARE(m_boxes->shown.size(), 1);
-    QCOMPARE(m_boxes->shown[0].title, QString("Save File"));
-    QCOMPARE(m_boxes->shown[0].text, QString("Do you wish to overwrite the existing file 'Stage'"));
-    QCOMPARE(m_boxes->shown[0].buttons, MessageBoxes::Buttons::YesNoCancel);
+    QCOMPARE(m_fixture->boxes.shown.size(), 1);
+    QCOMPARE(m_fixture->boxes.shown[0].title, QString("Save File"));
+    QCOMPARE(m_fixture->boxes.shown[0].text,
+             QString("Do you wish to overwrite the existing file 'Stage'"));
+    QCOMPARE(m_fixture->boxes.shown[0].buttons, MessageBoxes::Buttons::YesNoCancel);
 
-    QCOMPARE(contents("patternConfigs/Stage.qxc"), written ? m_main.configuration : QByteArray());
-    QCOMPARE(m_main.calls.contains("save_file patternConfigs/Stage.qxc"), written);
+    QCOMPARE(contents("patternConfigs/Stage.qxc"),
+             written ? m_fixture->main.configuration : QByteArray());
+    QCOMPARE(m_fixture->main.calls.contains("save_file patternConfigs/Stage.qxc"), written);
     QCOMPARE(savedSpy.size(), written ? 1 : 0);
     QCOMPARE(save.isVisible(), staysShown);
     QCOMPARE(goneSpy.size(), staysShown ? 0 : 1);
@@ -344,15 +322,15 @@ void TestChoosers::savePickWithoutQuestion()
 {
     QFETCH(QString, entry);
     storeFiles({"Gone.qxc"});
-    SaveFile &save = Windows::saveFile(m_main);
+    SaveFile &save = Windows::saveFile(m_fixture->main);
     save.show();
     QVERIFY(QFile::remove("patternConfigs/Gone.qxc"));
     save.ModelToSave->setText("typed");
 
     pickEntry(save.PatternSelector, entry);
 
-    QVERIFY(m_boxes->shown.isEmpty());
-    QVERIFY(m_main.calls.isEmpty());
+    QVERIFY(m_fixture->boxes.shown.isEmpty());
+    QVERIFY(m_fixture->main.calls.isEmpty());
     QVERIFY(save.isVisible());
     QCOMPARE(save.PatternSelector->currentIndex(), 0);
     QCOMPARE(save.ModelToSave->text(), QString());
@@ -390,26 +368,26 @@ void TestChoosers::saveNew()
     QFETCH(bool, saveCalled);
     QFETCH(bool, written);
     storeFiles({"Lobby.qxc"});
-    m_main.saveSucceeds = saveSucceeds;
+    m_fixture->main.saveSucceeds = saveSucceeds;
     const QString path = "patternConfigs/" + file;
     const QByteArray before = contents(path);
 
-    QPointer<SaveFile> save = &Windows::saveFile(m_main);
+    QPointer<SaveFile> save = &Windows::saveFile(m_fixture->main);
     save->show();
     QSignalSpy savedSpy(save.data(), &SaveFile::saved);
     QSignalSpy goneSpy(save.data(), &SaveFile::noLongerShown);
     QTest::keyClicks(save->ModelToSave, name);
     QCOMPARE(save->ModelToSave->text(), name);
-    m_boxes->answers = answers;
+    m_fixture->boxes.answers = answers;
     QTest::mouseClick(save->SaveNew, Qt::LeftButton);
 
     // A question only for an existing file.
-    QCOMPARE(m_boxes->shown.size(), answers.size());
+    QCOMPARE(m_fixture->boxes.shown.size(), answers.size());
     if (!answers.isEmpty())
-        QCOMPARE(m_boxes->shown[0].text,
+        QCOMPARE(m_fixture->boxes.shown[0].text,
                  "Do you wish to overwrite the existing file '" + name + "'");
-    QCOMPARE(m_main.calls, saveCalled ? QStringList{"save_file " + path} : QStringList());
-    QCOMPARE(contents(path), written ? m_main.configuration : before);
+    QCOMPARE(m_fixture->main.calls, saveCalled ? QStringList{"save_file " + path} : QStringList());
+    QCOMPARE(contents(path), written ? m_fixture->main.configuration : before);
     QCOMPARE(savedSpy.size(), written ? 1 : 0);
     QCOMPARE(goneSpy.size(), 1);
     QCOMPARE(goneSpy[0][0].toBool(), written);
@@ -426,18 +404,18 @@ void TestChoosers::saveNew()
 void TestChoosers::emptyName()
 {
     storeFiles({"Lobby.qxc"});
-    SaveFile &save = Windows::saveFile(m_main);
+    SaveFile &save = Windows::saveFile(m_fixture->main);
     save.show();
     QSignalSpy goneSpy(&save, &SaveFile::noLongerShown);
     save.PatternSelector->setCurrentIndex(1);
 
     QTest::mouseClick(save.SaveNew, Qt::LeftButton);
 
-    QCOMPARE(m_boxes->shown.size(), 1);
-    QCOMPARE(m_boxes->shown[0].text, QString("Please enter a Pattern Configuration name"));
-    QCOMPARE(m_boxes->shown[0].title, QString("QX-40"));
-    QCOMPARE(m_boxes->shown[0].buttons, MessageBoxes::Buttons::Ok);
-    QVERIFY(m_main.calls.isEmpty());
+    QCOMPARE(m_fixture->boxes.shown.size(), 1);
+    QCOMPARE(m_fixture->boxes.shown[0].text, QString("Please enter a Pattern Configuration name"));
+    QCOMPARE(m_fixture->boxes.shown[0].title, QString("QX-40"));
+    QCOMPARE(m_fixture->boxes.shown[0].buttons, MessageBoxes::Buttons::Ok);
+    QVERIFY(m_fixture->main.calls.isEmpty());
     QVERIFY(save.isVisible());
     QCOMPARE(goneSpy.size(), 0);
     QCOMPARE(save.PatternSelector->currentIndex(), 1);
@@ -459,7 +437,7 @@ void TestChoosers::nameOutsideLibraryIsRefused()
 {
     QFETCH(QString, name);
     QDir().mkpath(kFolder + "/sub");
-    SaveFile &save = Windows::saveFile(m_main);
+    SaveFile &save = Windows::saveFile(m_fixture->main);
     save.show();
     QSignalSpy goneSpy(&save, &SaveFile::noLongerShown);
     const QStringList filesBefore = filesBelowWorkingDir();
@@ -467,10 +445,10 @@ void TestChoosers::nameOutsideLibraryIsRefused()
     QTest::keyClicks(save.ModelToSave, name);
     QTest::mouseClick(save.SaveNew, Qt::LeftButton);
 
-    QCOMPARE(m_boxes->shown.size(), 1);
-    QCOMPARE(m_boxes->shown[0].text, nameOutsideLibrary(name).value_or("(accepted)"));
-    QCOMPARE(m_boxes->shown[0].buttons, MessageBoxes::Buttons::Ok);
-    QVERIFY(m_main.calls.isEmpty());
+    QCOMPARE(m_fixture->boxes.shown.size(), 1);
+    QCOMPARE(m_fixture->boxes.shown[0].text, nameOutsideLibrary(name).value_or("(accepted)"));
+    QCOMPARE(m_fixture->boxes.shown[0].buttons, MessageBoxes::Buttons::Ok);
+    QVERIFY(m_fixture->main.calls.isEmpty());
     QCOMPARE(filesBelowWorkingDir(), filesBefore);
     QVERIFY(!QFile::exists("/tmp/qx40-outside.qxc"));
     QVERIFY(save.isVisible());
@@ -501,18 +479,18 @@ void TestChoosers::cancelAndCloseBox()
     QFETCH(bool, save);
     QFETCH(bool, closeBox);
     QFETCH(bool, mainShown);
-    m_main.shown = mainShown;
+    m_fixture->main.shown = mainShown;
 
     QPointer<QWidget> window;
     QPushButton *cancel = nullptr;
     std::unique_ptr<QSignalSpy> goneSpy;
     if (save) {
-        SaveFile &chooser = Windows::saveFile(m_main);
+        SaveFile &chooser = Windows::saveFile(m_fixture->main);
         goneSpy = std::make_unique<QSignalSpy>(&chooser, &SaveFile::noLongerShown);
         window = &chooser;
         cancel = chooser.CancelButton;
     } else {
-        OpenFile &chooser = Windows::openFile(m_main);
+        OpenFile &chooser = Windows::openFile(m_fixture->main);
         window = &chooser;
         cancel = chooser.CancelButton;
     }
@@ -530,22 +508,22 @@ void TestChoosers::cancelAndCloseBox()
              nullptr);
     deletePendingWindows();
     QVERIFY(window.isNull());
-    QCOMPARE(m_main.calls, mainShown ? QStringList() : QStringList{"closeMainWindow"});
+    QCOMPARE(m_fixture->main.calls, mainShown ? QStringList() : QStringList{"closeMainWindow"});
     if (goneSpy) {
         QCOMPARE(goneSpy->size(), 1);
         QCOMPARE(goneSpy->at(0).at(0).toBool(), false);
     }
-    QVERIFY(m_boxes->shown.isEmpty());
+    QVERIFY(m_fixture->boxes.shown.isEmpty());
 }
 
 void TestChoosers::reopenedSaveChooserStartsUnsaved()
 {
     storeFiles({"Lobby.qxc"});
-    SaveFile &save = Windows::saveFile(m_main);
+    SaveFile &save = Windows::saveFile(m_fixture->main);
     save.show();
     QSignalSpy goneSpy(&save, &SaveFile::noLongerShown);
 
-    m_boxes->answers << QMessageBox::Yes;
+    m_fixture->boxes.answers << QMessageBox::Yes;
     pickEntry(save.PatternSelector, "Lobby");
     QVERIFY(!save.isVisible());
     // Shown again by the next Save, then left with Cancel: nothing saved this time.

@@ -1,7 +1,5 @@
-#include "support/fakemainwindow.h"
 #include "support/pickentry.h"
-#include "support/recordingmessageboxes.h"
-#include "support/tempworkingdir.h"
+#include "support/smallwindowfixture.h"
 #include "ui/commportnum.h"
 #include "ui/openfile.h"
 #include "ui/savefile.h"
@@ -23,11 +21,6 @@ const QList<PortEntry> kPorts = {
     {"COM3  (not available)", "/dev/ttyS2\nheld by another program"},
     {"COM12  available", "/dev/ttyUSB0"},
 };
-
-void deletePendingWindows()
-{
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
 
 } // namespace
 
@@ -52,20 +45,15 @@ private slots:
 private:
     CommPortNum &createWindow();
 
-    std::unique_ptr<TempWorkingDir> m_dir;
-    std::unique_ptr<RecordingMessageBoxes> m_boxes;
-    FakeMainWindow m_main;
+    std::unique_ptr<SmallWindowFixture> m_fixture;
     int m_probes = 0;
 };
 
 void TestCommPortNum::init()
 {
-    m_dir = std::make_unique<TempWorkingDir>();
-    QVERIFY(m_dir->isValid());
-    m_boxes = std::make_unique<RecordingMessageBoxes>();
-    m_main = FakeMainWindow();
-    // As at start-up: the main window's Form_Load shows it, the port window hides it.
-    m_main.shown = true;
+    // The main window starts shown, as its Form_Load leaves it; the port window hides it.
+    m_fixture = std::make_unique<SmallWindowFixture>();
+    QVERIFY(m_fixture->dir.isValid());
     m_probes = 0;
     CommPortNum::setPortSource([this] {
         ++m_probes;
@@ -76,17 +64,13 @@ void TestCommPortNum::init()
 void TestCommPortNum::cleanup()
 {
     CommPortNum::setPortSource(nullptr);
-    delete Windows::existingCommPortNum();
-    delete Windows::existingOpenFile();
-    deletePendingWindows();
+    m_fixture.reset();
     QVERIFY(QApplication::topLevelWidgets().isEmpty());
-    m_boxes.reset();
-    m_dir.reset();
 }
 
 CommPortNum &TestCommPortNum::createWindow()
 {
-    CommPortNum &window = Windows::commPortNum(m_main);
+    CommPortNum &window = Windows::commPortNum(m_fixture->main);
     window.show();
     return window;
 }
@@ -95,8 +79,8 @@ void TestCommPortNum::formLoad()
 {
     CommPortNum &window = createWindow();
 
-    QCOMPARE(m_main.calls, QStringList{"hideMainWindow"});
-    QVERIFY(!m_main.shown);
+    QCOMPARE(m_fixture->main.calls, QStringList{"hideMainWindow"});
+    QVERIFY(!m_fixture->main.shown);
     QCOMPARE(m_probes, 1);
     QCOMPARE(entries(window.CommPortList),
              (QStringList{"Select a Com Port", "COM1  available", "COM3  (not available)",
@@ -107,9 +91,9 @@ void TestCommPortNum::formLoad()
                  kPorts[i].tooltip);
     QCOMPARE(window.Label1->text(),
              QString("Which com port will the QX-40 be connected to for programming?"));
-    QVERIFY(m_boxes->shown.isEmpty());
+    QVERIFY(m_fixture->boxes.shown.isEmpty());
     // The same window for the whole run.
-    QCOMPARE(&Windows::commPortNum(m_main), &window);
+    QCOMPARE(&Windows::commPortNum(m_fixture->main), &window);
     QCOMPARE(m_probes, 1);
 }
 
@@ -119,13 +103,7 @@ void TestCommPortNum::looks()
     QVERIFY(QTest::qWaitForWindowExposed(&window));
 
     QCOMPARE(window.windowTitle(), QString("Comm Port Selection"));
-    const qreal scale = window.logicalDpiX() / 96.0;
-    const QSize expected(qRound(283 * scale), qRound(94 * scale));
-    QCOMPARE(window.size(), expected);
-    QCOMPARE(window.minimumSize(), expected);
-    QCOMPARE(window.maximumSize(), expected);
-    QVERIFY(!(window.windowFlags() & Qt::WindowMinimizeButtonHint));
-    QVERIFY(!(window.windowFlags() & Qt::WindowMaximizeButtonHint));
+    verifyFixedWindow(&window, QSize(283, 94));
     QVERIFY(window.Label1->font().bold());
     QCOMPARE(window.Label1->font().pointSizeF(), 9.75);
     QVERIFY(window.Label1->wordWrap());
@@ -138,11 +116,11 @@ void TestCommPortNum::looks()
 void TestCommPortNum::pickFreePort()
 {
     CommPortNum &window = createWindow();
-    m_main.calls.clear();
+    m_fixture->main.calls.clear();
 
     pickEntry(window.CommPortList, "COM12  available");
 
-    QCOMPARE(m_main.calls, QStringList{"setCommPort 12"});
+    QCOMPARE(m_fixture->main.calls, QStringList{"setCommPort 12"});
     QVERIFY(!window.isVisible());
     OpenFile *open = Windows::existingOpenFile();
     QVERIFY(open);
@@ -150,22 +128,22 @@ void TestCommPortNum::pickFreePort()
     // Hidden, not closed: it stays until the program ends.
     deletePendingWindows();
     QCOMPARE(Windows::existingCommPortNum(), &window);
-    QVERIFY(m_boxes->shown.isEmpty());
+    QVERIFY(m_fixture->boxes.shown.isEmpty());
 }
 
 void TestCommPortNum::pickBusyPort()
 {
     CommPortNum &window = createWindow();
-    m_main.calls.clear();
+    m_fixture->main.calls.clear();
 
     pickEntry(window.CommPortList, "COM3  (not available)");
 
-    QCOMPARE(m_boxes->shown.size(), 1);
-    QCOMPARE(m_boxes->shown[0].text, QString("Please choose an AVAILABLE port"));
-    QCOMPARE(m_boxes->shown[0].title, QString("QX-40"));
-    QCOMPARE(m_boxes->shown[0].buttons, MessageBoxes::Buttons::Ok);
+    QCOMPARE(m_fixture->boxes.shown.size(), 1);
+    QCOMPARE(m_fixture->boxes.shown[0].text, QString("Please choose an AVAILABLE port"));
+    QCOMPARE(m_fixture->boxes.shown[0].title, QString("QX-40"));
+    QCOMPARE(m_fixture->boxes.shown[0].buttons, MessageBoxes::Buttons::Ok);
     QCOMPARE(window.CommPortList->currentText(), QString("Select a Com Port"));
-    QVERIFY(m_main.calls.isEmpty());
+    QVERIFY(m_fixture->main.calls.isEmpty());
     QVERIFY(window.isVisible());
     QCOMPARE(Windows::existingOpenFile(), nullptr);
     // Why it is busy stays in view after the list went back to the prompt.
@@ -176,12 +154,12 @@ void TestCommPortNum::pickBusyPort()
 void TestCommPortNum::pickPrompt()
 {
     CommPortNum &window = createWindow();
-    m_main.calls.clear();
+    m_fixture->main.calls.clear();
 
     pickEntry(window.CommPortList, 0);
 
-    QVERIFY(m_main.calls.isEmpty());
-    QVERIFY(m_boxes->shown.isEmpty());
+    QVERIFY(m_fixture->main.calls.isEmpty());
+    QVERIFY(m_fixture->boxes.shown.isEmpty());
     QVERIFY(window.isVisible());
     QCOMPARE(Windows::existingOpenFile(), nullptr);
 }
@@ -209,12 +187,12 @@ void TestCommPortNum::closeWindow()
     QPointer<CommPortNum> window = &createWindow();
     QVERIFY(QTest::qWaitForWindowExposed(window));
     if (portChosen)
-        m_main.shown = true;
-    m_main.calls.clear();
+        m_fixture->main.shown = true;
+    m_fixture->main.calls.clear();
 
     QVERIFY(window->close());
 
-    QCOMPARE(m_main.calls, calls);
+    QCOMPARE(m_fixture->main.calls, calls);
     QCOMPARE(Windows::existingCommPortNum(), nullptr);
     deletePendingWindows();
     QVERIFY(window.isNull());
@@ -223,7 +201,7 @@ void TestCommPortNum::closeWindow()
 void TestCommPortNum::leavingAtStartUpClosesEverything()
 {
     // The main window's shutdown closes the other windows, as the real one does.
-    m_main.onClose = [] {
+    m_fixture->main.onClose = [] {
         for (QWidget *window : std::initializer_list<QWidget *>{Windows::existingOpenFile(),
                                                                 Windows::existingSaveFile(),
                                                                 Windows::existingCommPortNum()}) {
@@ -236,12 +214,12 @@ void TestCommPortNum::leavingAtStartUpClosesEverything()
     QPointer<OpenFile> open = Windows::existingOpenFile();
     QVERIFY(open && open->isVisible());
     QVERIFY(!port->isVisible());
-    QVERIFY(!m_main.shown);
-    m_main.calls.clear();
+    QVERIFY(!m_fixture->main.shown);
+    m_fixture->main.calls.clear();
 
     QTest::mouseClick(open->CancelButton, Qt::LeftButton);
 
-    QCOMPARE(m_main.calls.first(), QString("closeMainWindow"));
+    QCOMPARE(m_fixture->main.calls.first(), QString("closeMainWindow"));
     QCOMPARE(Windows::existingOpenFile(), nullptr);
     QCOMPARE(Windows::existingCommPortNum(), nullptr);
     deletePendingWindows();
