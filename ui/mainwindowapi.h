@@ -17,6 +17,8 @@ public:
     // A fresh, empty configuration and no current file.
     virtual void reloadMainForm() = 0;
     virtual void showMainWindow() = 0;
+    // Creates the main window when it does not exist yet (its Form_Load runs), then hides it.
+    virtual void hideMainWindow() = 0;
     virtual bool isMainWindowShown() const = 0;
     // Closes the other windows too; the program ends once no window is left.
     virtual void closeMainWindow() = 0;

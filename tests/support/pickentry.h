@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QAbstractItemView>
+#include <QComboBox>
+#include <QtTest>
+
+// Picks an entry as a user does with the keyboard: opens the list, moves down to the entry and
+// presses Return. The entries passed on the way are only highlighted.
+inline void pickEntry(QComboBox *combo, int index)
+{
+    QVERIFY2(index >= combo->currentIndex() && index < combo->count(), "no such entry below");
+    QTest::keyClick(combo, Qt::Key_F4);
+    QAbstractItemView *view = combo->view();
+    QVERIFY(view->isVisible());
+    for (int i = combo->currentIndex(); i < index; ++i)
+        QTest::keyClick(view, Qt::Key_Down);
+    QCOMPARE(view->currentIndex().row(), index);
+    QTest::keyClick(view, Qt::Key_Return);
+}
+
+inline void pickEntry(QComboBox *combo, const QString &text)
+{
+    const int index = combo->findText(text);
+    QVERIFY2(index >= 0, qPrintable("no entry " + text));
+    pickEntry(combo, index);
+}
+
+// The entries of a list, in order.
+inline QStringList entries(const QComboBox *combo)
+{
+    QStringList texts;
+    for (int i = 0; i < combo->count(); ++i)
+        texts << combo->itemText(i);
+    return texts;
+}

@@ -1,0 +1,51 @@
+#pragma once
+
+#include "support/fakemainwindow.h"
+#include "support/recordingmessageboxes.h"
+#include "support/tempworkingdir.h"
+#include "ui/commportnum.h"
+#include "ui/openfile.h"
+#include "ui/savefile.h"
+#include "ui/windows.h"
+
+#include <QCoreApplication>
+#include <QtTest>
+
+// Runs the deletions that closing windows left pending.
+inline void deletePendingWindows()
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// One test's surroundings: an empty working directory, answered message boxes and a fake main
+// window, shown as it is once the program is running. Every small window goes with it.
+struct SmallWindowFixture
+{
+    TempWorkingDir dir;
+    RecordingMessageBoxes boxes;
+    FakeMainWindow main;
+
+    SmallWindowFixture() { main.shown = true; }
+    ~SmallWindowFixture()
+    {
+        delete qx40::Windows::existingOpenFile();
+        delete qx40::Windows::existingSaveFile();
+        delete qx40::Windows::existingCommPortNum();
+        deletePendingWindows();
+    }
+};
+
+// A fixed border without minimise and maximise boxes, and the client size at 96 dpi scaled to
+// the window's logical dpi.
+inline void verifyFixedWindow(const QWidget *window, QSize clientAt96Dpi)
+{
+    const qreal scale = window->logicalDpiX() / 96.0;
+    const QSize expected(qRound(clientAt96Dpi.width() * scale),
+                         qRound(clientAt96Dpi.height() * scale));
+    QCOMPARE(window->size(), expected);
+    QCOMPARE(window->minimumSize(), expected);
+    QCOMPARE(window->maximumSize(), expected);
+    QVERIFY(!(window->windowFlags() & Qt::WindowMinimizeButtonHint));
+    QVERIFY(!(window->windowFlags() & Qt::WindowMaximizeButtonHint));
+    QVERIFY(window->windowFlags() & Qt::WindowCloseButtonHint);
+}

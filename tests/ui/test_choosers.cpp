@@ -1,0 +1,540 @@
+#include "config/library.h"
+#include "support/pickentry.h"
+#include "support/smallwindowfixture.h"
+#include "ui/openfile.h"
+#include "ui/savefile.h"
+#include "ui/windows.h"
+
+#include <QApplication>
+#include <QDirIterator>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QtTest>
+#include <memory>
+
+using namespace qx40;
+using Box = MessageBoxes::Box;
+
+Q_DECLARE_METATYPE(MessageBoxes::Buttons)
+
+namespace {
+
+const QString kFolder = QStringLiteral("patternConfigs");
+const QStringList kOpenFixed = {"Select Config File", "** Create new config file **"};
+const QStringList kSaveFixed = {"** Select Config File **"};
+
+void storeFiles(const QStringList &names)
+{
+    QVERIFY(QDir().mkpath(kFolder));
+    for (const QString &name : names) {
+        QFile file(kFolder + '/' + name);
+        QVERIFY2(file.open(QIODevice::WriteOnly), qPrintable(name));
+    }
+}
+
+QByteArray contents(const QString &relativePath)
+{
+    QFile file(relativePath);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(missing)");
+}
+
+// Every file below the working directory, relative to it.
+QStringList filesBelowWorkingDir()
+{
+    QStringList files;
+    QDirIterator it(QDir::currentPath(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        files << QDir::current().relativeFilePath(it.next());
+    files.sort();
+    return files;
+}
+
+} // namespace
+
+class TestChoosers : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void looks_data();
+    void looks();
+    void listing_data();
+    void listing();
+    void folderThatCannotBeCreated();
+    void openPick_data();
+    void openPick();
+    void savePickOverwrite_data();
+    void savePickOverwrite();
+    void savePickWithoutQuestion_data();
+    void savePickWithoutQuestion();
+    void saveNew_data();
+    void saveNew();
+    void emptyName();
+    void nameOutsideLibraryIsRefused_data();
+    void nameOutsideLibraryIsRefused();
+    void cancelAndCloseBox_data();
+    void cancelAndCloseBox();
+    void reopenedSaveChooserStartsUnsaved();
+
+private:
+    std::unique_ptr<SmallWindowFixture> m_fixture;
+};
+
+void TestChoosers::init()
+{
+    m_fixture = std::make_unique<SmallWindowFixture>();
+    QVERIFY(m_fixture->dir.isValid());
+}
+
+void TestChoosers::cleanup()
+{
+    m_fixture.reset();
+    QVERIFY(QApplication::topLevelWidgets().isEmpty());
+}
+
+void TestChoosers::looks_data()
+{
+    QTest::addColumn<bool>("save");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QSize>("clientSize");
+    QTest::addColumn<QStringList>("labels");
+    QTest::addColumn<QStringList>("buttons");
+
+    QTest::newRow("open") << false << "Configuration File Selection" << QSize(227, 103)
+                          << QStringList{"Select Configuration File"} << QStringList{"Cancel"};
+    QTest::newRow("save") << true << "Save File" << QSize(228, 169)
+                          << QStringList{"Save As -  Existing Config", "or", "Save As - New Config"}
+                          << QStringList{"Save", "Cancel"};
+}
+
+void TestChoosers::looks()
+{
+    QFETCH(bool, save);
+    QFETCH(QString, caption);
+    QFETCH(QSize, clientSize);
+    QFETCH(QStringList, labels);
+    QFETCH(QStringList, buttons);
+
+    QWidget *window = save ? static_cast<QWidget *>(&Windows::saveFile(m_fixture->main))
+                           : static_cast<QWidget *>(&Windows::openFile(m_fixture->main));
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+
+    QCOMPARE(window->windowTitle(), caption);
+    verifyFixedWindow(window, clientSize);
+
+    QStringList labelTexts;
+    for (const QLabel *label : window->findChildren<QLabel *>()) {
+        labelTexts << label->text();
+        QVERIFY(label->font().bold());
+        QCOMPARE(label->font().pointSizeF(), 9.75);
+    }
+    QCOMPARE(labelTexts, labels);
+    QStringList buttonTexts;
+    for (const QPushButton *button : window->findChildren<QPushButton *>()) {
+        buttonTexts << button->text();
+        QVERIFY(button->font().bold());
+        QCOMPARE(button->font().pointSizeF(), 8.25);
+    }
+    QCOMPARE(buttonTexts, buttons);
+
+    auto *list = window->findChild<QComboBox *>("PatternSelector");
+    QVERIFY(list);
+    QVERIFY(!list->isEditable());
+    QCOMPARE(list->font().pointSizeF(), 8.25);
+    QCOMPARE(window->focusWidget(), static_cast<QWidget *>(list));
+}
+
+void TestChoosers::listing_data()
+{
+    QTest::addColumn<QStringList>("files");
+    QTest::addColumn<QStringList>("names");
+
+    QTest::newRow("missing folder") << QStringList() << QStringList();
+    QTest::newRow("mixed folder") << QStringList{"abc.qxc",   "Zed.qxc",   "a.qxc",
+                                                 "a b.qxc",   "notes.txt", "x.QXC",
+                                                 "c.qxc.qxc", ".qxc",      "abc"}
+                                  << QStringList{"", "Zed", "a b", "a", "abc"};
+}
+
+void TestChoosers::listing()
+{
+    QFETCH(QStringList, files);
+    QFETCH(QStringList, names);
+    if (!files.isEmpty())
+        storeFiles(files);
+    // A sub-folder is never listed, whatever its name.
+    QDir().mkpath(kFolder + "/sub.qxc");
+
+    OpenFile &open = Windows::openFile(m_fixture->main);
+    QCOMPARE(entries(open.PatternSelector), kOpenFixed + names);
+    QCOMPARE(open.PatternSelector->currentIndex(), 0);
+
+    SaveFile &save = Windows::saveFile(m_fixture->main);
+    QCOMPARE(entries(save.PatternSelector), kSaveFixed + names);
+    QCOMPARE(save.PatternSelector->currentIndex(), 0);
+
+    // A refill sees files stored since, and empties the name box.
+    storeFiles({"new.qxc"});
+    save.ModelToSave->setText("typed");
+    open.getFileList();
+    save.getFileList();
+    QVERIFY(entries(open.PatternSelector).contains("new"));
+    QVERIFY(entries(save.PatternSelector).contains("new"));
+    QCOMPARE(save.ModelToSave->text(), QString());
+    QVERIFY(m_fixture->boxes.shown.isEmpty());
+}
+
+void TestChoosers::folderThatCannotBeCreated()
+{
+    // A plain file where the folder should be.
+    QFile blocker(kFolder);
+    QVERIFY(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+
+    OpenFile &open = Windows::openFile(m_fixture->main);
+    QCOMPARE(entries(open.PatternSelector), kOpenFixed);
+    SaveFile &save = Windows::saveFile(m_fixture->main);
+    QCOMPARE(entries(save.PatternSelector), kSaveFixed);
+
+    const QString error = listConfigurations().error;
+    QVERIFY(!error.isEmpty());
+    QCOMPARE(m_fixture->boxes.shown.size(), 2);
+    for (const Box &box : m_fixture->boxes.shown) {
+        QCOMPARE(box.text, error);
+        QCOMPARE(box.title, QString("QX-40"));
+        QCOMPARE(box.buttons, MessageBoxes::Buttons::Ok);
+    }
+}
+
+void TestChoosers::openPick_data()
+{
+    QTest::addColumn<bool>("mainShown");
+    QTest::addColumn<int>("index");
+    QTest::addColumn<QString>("entry");
+    QTest::addColumn<QStringList>("calls");
+    QTest::addColumn<bool>("staysShown");
+
+    // The list reads: the two fixed entries, then "", "Lobby" and "Select Config File".
+    const QStringList load = {"load_file patternConfigs/Lobby.qxc", "showMainWindow"};
+    const QStringList create = {"showMainWindow", "reloadMainForm"};
+    QTest::newRow("prompt") << false << 0 << "Select Config File" << QStringList() << true;
+    QTest::newRow("new at start-up")
+        << false << 1 << "** Create new config file **" << create << false;
+    QTest::newRow("new from main window")
+        << true << 1 << "** Create new config file **" << create << false;
+    QTest::newRow("empty name") << true << 2 << ""
+                                << QStringList{"load_file patternConfigs/.qxc", "showMainWindow"}
+                                << false;
+    QTest::newRow("stored at start-up") << false << 3 << "Lobby" << load << false;
+    QTest::newRow("stored from main window") << true << 3 << "Lobby" << load << false;
+    QTest::newRow("stored name equal to the prompt")
+        << true << 4 << "Select Config File" << QStringList() << true;
+}
+
+void TestChoosers::openPick()
+{
+    QFETCH(bool, mainShown);
+    QFETCH(int, index);
+    QFETCH(QString, entry);
+    QFETCH(QStringList, calls);
+    QFETCH(bool, staysShown);
+    storeFiles({"Lobby.qxc", ".qxc", "Select Config File.qxc"});
+    m_fixture->main.shown = mainShown;
+
+    OpenFile &open = Windows::openFile(m_fixture->main);
+    open.show();
+    QCOMPARE(open.PatternSelector->itemText(index), entry);
+    pickEntry(open.PatternSelector, index);
+
+    QCOMPARE(m_fixture->main.calls, calls);
+    QCOMPARE(open.isVisible(), staysShown);
+    // An action puts the list back at position 0; a prompt's text leaves it where it is.
+    QCOMPARE(open.PatternSelector->currentIndex(), staysShown ? index : 0);
+    // Hidden, not destroyed: the registry still holds the same window.
+    deletePendingWindows();
+    QCOMPARE(Windows::existingOpenFile(), &open);
+    QVERIFY(m_fixture->boxes.shown.isEmpty());
+}
+
+void TestChoosers::savePickOverwrite_data()
+{
+    QTest::addColumn<QMessageBox::StandardButton>("answer");
+    QTest::addColumn<bool>("written");
+    QTest::addColumn<bool>("staysShown");
+
+    QTest::newRow("yes") << QMessageBox::Yes << true << false;
+    QTest::newRow("no") << QMessageBox::No << false << true;
+    QTest::newRow("cancel") << QMessageBox::Cancel << false << false;
+}
+
+void TestChoosers::savePickOverwrite()
+{
+    QFETCH(QMessageBox::StandardButton, answer);
+    QFETCH(bool, written);
+    QFETCH(bool, staysShown);
+    storeFiles({"Lobby.qxc", "Stage.qxc"});
+
+    SaveFile &save = Windows::saveFile(m_fixture->main);
+    save.show();
+    QSignalSpy savedSpy(&save, &SaveFile::saved);
+    QSignalSpy goneSpy(&save, &SaveFile::noLongerShown);
+    save.ModelToSave->setText("typed");
+    m_fixture->boxes.answers << answer;
+    pickEntry(save.PatternSelector, "Stage");
+
+    QCOMPARE(m_fixture->boxes.shown.size(), 1);
+    QCOMPARE(m_fixture->boxes.shown[0].title, QString("Save File"));
+    QCOMPARE(m_fixture->boxes.shown[0].text,
+             QString("Do you wish to overwrite the existing file 'Stage'"));
+    QCOMPARE(m_fixture->boxes.shown[0].buttons, MessageBoxes::Buttons::YesNoCancel);
+
+    QCOMPARE(contents("patternConfigs/Stage.qxc"),
+             written ? m_fixture->main.configuration : QByteArray());
+    QCOMPARE(m_fixture->main.calls.contains("save_file patternConfigs/Stage.qxc"), written);
+    QCOMPARE(savedSpy.size(), written ? 1 : 0);
+    QCOMPARE(save.isVisible(), staysShown);
+    QCOMPARE(goneSpy.size(), staysShown ? 0 : 1);
+    if (!staysShown)
+        QCOMPARE(goneSpy[0][0].toBool(), written);
+    QCOMPARE(save.PatternSelector->currentIndex(), 0);
+    QCOMPARE(save.ModelToSave->text(), QString());
+    // The list's answers hide the chooser at most; it is kept.
+    deletePendingWindows();
+    QCOMPARE(Windows::existingSaveFile(), &save);
+}
+
+void TestChoosers::savePickWithoutQuestion_data()
+{
+    QTest::addColumn<QString>("entry");
+    QTest::newRow("prompt") << "** Select Config File **";
+    QTest::newRow("file gone since the fill") << "Gone";
+}
+
+void TestChoosers::savePickWithoutQuestion()
+{
+    QFETCH(QString, entry);
+    storeFiles({"Gone.qxc"});
+    SaveFile &save = Windows::saveFile(m_fixture->main);
+    save.show();
+    QVERIFY(QFile::remove("patternConfigs/Gone.qxc"));
+    save.ModelToSave->setText("typed");
+
+    pickEntry(save.PatternSelector, entry);
+
+    QVERIFY(m_fixture->boxes.shown.isEmpty());
+    QVERIFY(m_fixture->main.calls.isEmpty());
+    QVERIFY(save.isVisible());
+    QCOMPARE(save.PatternSelector->currentIndex(), 0);
+    QCOMPARE(save.ModelToSave->text(), QString());
+    QVERIFY(!QFile::exists("patternConfigs/Gone.qxc"));
+}
+
+void TestChoosers::saveNew_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QList<QMessageBox::StandardButton>>("answers");
+    QTest::addColumn<bool>("saveSucceeds");
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<bool>("saveCalled");
+    QTest::addColumn<bool>("written");
+
+    using Answers = QList<QMessageBox::StandardButton>;
+    const Answers yes{QMessageBox::Yes};
+    QTest::newRow("new name") << "Hall" << Answers() << true << "Hall.qxc" << true << true;
+    QTest::newRow("typed extension") << "x.qxc" << Answers() << true << "x.qxc.qxc" << true << true;
+    QTest::newRow("blanks kept") << " Hall " << Answers() << true << " Hall .qxc" << true << true;
+    QTest::newRow("existing, yes") << "Lobby" << yes << true << "Lobby.qxc" << true << true;
+    QTest::newRow("existing, no") << "Lobby" << Answers{QMessageBox::No} << true << "Lobby.qxc"
+                                  << false << false;
+    QTest::newRow("existing, cancel")
+        << "Lobby" << Answers{QMessageBox::Cancel} << true << "Lobby.qxc" << false << false;
+    QTest::newRow("save fails") << "Hall" << Answers() << false << "Hall.qxc" << true << false;
+}
+
+void TestChoosers::saveNew()
+{
+    QFETCH(QString, name);
+    QFETCH(QList<QMessageBox::StandardButton>, answers);
+    QFETCH(bool, saveSucceeds);
+    QFETCH(QString, file);
+    QFETCH(bool, saveCalled);
+    QFETCH(bool, written);
+    storeFiles({"Lobby.qxc"});
+    m_fixture->main.saveSucceeds = saveSucceeds;
+    const QString path = "patternConfigs/" + file;
+    const QByteArray before = contents(path);
+
+    QPointer<SaveFile> save = &Windows::saveFile(m_fixture->main);
+    save->show();
+    QSignalSpy savedSpy(save.data(), &SaveFile::saved);
+    QSignalSpy goneSpy(save.data(), &SaveFile::noLongerShown);
+    QTest::keyClicks(save->ModelToSave, name);
+    QCOMPARE(save->ModelToSave->text(), name);
+    m_fixture->boxes.answers = answers;
+    QTest::mouseClick(save->SaveNew, Qt::LeftButton);
+
+    // A question only for an existing file.
+    QCOMPARE(m_fixture->boxes.shown.size(), answers.size());
+    if (!answers.isEmpty())
+        QCOMPARE(m_fixture->boxes.shown[0].text,
+                 "Do you wish to overwrite the existing file '" + name + "'");
+    QCOMPARE(m_fixture->main.calls, saveCalled ? QStringList{"save_file " + path} : QStringList());
+    QCOMPARE(contents(path), written ? m_fixture->main.configuration : before);
+    QCOMPARE(savedSpy.size(), written ? 1 : 0);
+    QCOMPARE(goneSpy.size(), 1);
+    QCOMPARE(goneSpy[0][0].toBool(), written);
+
+    // Every outcome closes the chooser; the next Save gets a new one.
+    QVERIFY(!save->isVisible());
+    QCOMPARE(save->PatternSelector->currentIndex(), 0);
+    QCOMPARE(save->ModelToSave->text(), QString());
+    QCOMPARE(Windows::existingSaveFile(), nullptr);
+    deletePendingWindows();
+    QVERIFY(save.isNull());
+}
+
+void TestChoosers::emptyName()
+{
+    storeFiles({"Lobby.qxc"});
+    SaveFile &save = Windows::saveFile(m_fixture->main);
+    save.show();
+    QSignalSpy goneSpy(&save, &SaveFile::noLongerShown);
+    save.PatternSelector->setCurrentIndex(1);
+
+    QTest::mouseClick(save.SaveNew, Qt::LeftButton);
+
+    QCOMPARE(m_fixture->boxes.shown.size(), 1);
+    QCOMPARE(m_fixture->boxes.shown[0].text, QString("Please enter a Pattern Configuration name"));
+    QCOMPARE(m_fixture->boxes.shown[0].title, QString("QX-40"));
+    QCOMPARE(m_fixture->boxes.shown[0].buttons, MessageBoxes::Buttons::Ok);
+    QVERIFY(m_fixture->main.calls.isEmpty());
+    QVERIFY(save.isVisible());
+    QCOMPARE(goneSpy.size(), 0);
+    QCOMPARE(save.PatternSelector->currentIndex(), 1);
+    QCOMPARE(Windows::existingSaveFile(), &save);
+}
+
+void TestChoosers::nameOutsideLibraryIsRefused_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::newRow("parent folder") << "../escape";
+    QTest::newRow("sub-folder") << "sub/name";
+    QTest::newRow("absolute") << "/tmp/qx40-outside";
+    QTest::newRow("backslash") << "a\\b";
+    QTest::newRow("dot") << ".";
+    QTest::newRow("dot dot") << "..";
+}
+
+void TestChoosers::nameOutsideLibraryIsRefused()
+{
+    QFETCH(QString, name);
+    QDir().mkpath(kFolder + "/sub");
+    SaveFile &save = Windows::saveFile(m_fixture->main);
+    save.show();
+    QSignalSpy goneSpy(&save, &SaveFile::noLongerShown);
+    const QStringList filesBefore = filesBelowWorkingDir();
+
+    QTest::keyClicks(save.ModelToSave, name);
+    QTest::mouseClick(save.SaveNew, Qt::LeftButton);
+
+    QCOMPARE(m_fixture->boxes.shown.size(), 1);
+    QCOMPARE(m_fixture->boxes.shown[0].text, nameOutsideLibrary(name).value_or("(accepted)"));
+    QCOMPARE(m_fixture->boxes.shown[0].buttons, MessageBoxes::Buttons::Ok);
+    QVERIFY(m_fixture->main.calls.isEmpty());
+    QCOMPARE(filesBelowWorkingDir(), filesBefore);
+    QVERIFY(!QFile::exists("/tmp/qx40-outside.qxc"));
+    QVERIFY(save.isVisible());
+    QCOMPARE(goneSpy.size(), 0);
+    QCOMPARE(save.ModelToSave->text(), name);
+}
+
+void TestChoosers::cancelAndCloseBox_data()
+{
+    QTest::addColumn<bool>("save");
+    QTest::addColumn<bool>("closeBox");
+    QTest::addColumn<bool>("mainShown");
+
+    for (const bool save : {false, true}) {
+        for (const bool closeBox : {false, true}) {
+            for (const bool mainShown : {false, true}) {
+                QTest::addRow("%s, %s, %s", save ? "save" : "open",
+                              closeBox ? "close box" : "Cancel",
+                              mainShown ? "from main window" : "at start-up")
+                    << save << closeBox << mainShown;
+            }
+        }
+    }
+}
+
+void TestChoosers::cancelAndCloseBox()
+{
+    QFETCH(bool, save);
+    QFETCH(bool, closeBox);
+    QFETCH(bool, mainShown);
+    m_fixture->main.shown = mainShown;
+
+    QPointer<QWidget> window;
+    QPushButton *cancel = nullptr;
+    std::unique_ptr<QSignalSpy> goneSpy;
+    if (save) {
+        SaveFile &chooser = Windows::saveFile(m_fixture->main);
+        goneSpy = std::make_unique<QSignalSpy>(&chooser, &SaveFile::noLongerShown);
+        window = &chooser;
+        cancel = chooser.CancelButton;
+    } else {
+        OpenFile &chooser = Windows::openFile(m_fixture->main);
+        window = &chooser;
+        cancel = chooser.CancelButton;
+    }
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+
+    if (closeBox)
+        QVERIFY(window->close());
+    else
+        QTest::mouseClick(cancel, Qt::LeftButton);
+
+    QVERIFY(!window->isVisible());
+    QCOMPARE(save ? static_cast<QWidget *>(Windows::existingSaveFile())
+                  : static_cast<QWidget *>(Windows::existingOpenFile()),
+             nullptr);
+    deletePendingWindows();
+    QVERIFY(window.isNull());
+    QCOMPARE(m_fixture->main.calls, mainShown ? QStringList() : QStringList{"closeMainWindow"});
+    if (goneSpy) {
+        QCOMPARE(goneSpy->size(), 1);
+        QCOMPARE(goneSpy->at(0).at(0).toBool(), false);
+    }
+    QVERIFY(m_fixture->boxes.shown.isEmpty());
+}
+
+void TestChoosers::reopenedSaveChooserStartsUnsaved()
+{
+    storeFiles({"Lobby.qxc"});
+    SaveFile &save = Windows::saveFile(m_fixture->main);
+    save.show();
+    QSignalSpy goneSpy(&save, &SaveFile::noLongerShown);
+
+    m_fixture->boxes.answers << QMessageBox::Yes;
+    pickEntry(save.PatternSelector, "Lobby");
+    QVERIFY(!save.isVisible());
+    // Shown again by the next Save, then left with Cancel: nothing saved this time.
+    save.getFileList();
+    save.show();
+    QTest::mouseClick(save.CancelButton, Qt::LeftButton);
+
+    QCOMPARE(goneSpy.size(), 2);
+    QCOMPARE(goneSpy[0][0].toBool(), true);
+    QCOMPARE(goneSpy[1][0].toBool(), false);
+}
+
+QTEST_MAIN(TestChoosers)
+#include "test_choosers.moc"

@@ -1,0 +1,22 @@
+#include "ui/chooserlist.h"
+
+#include "config/library.h"
+#include "ui/messageboxes.h"
+
+#include <QComboBox>
+
+namespace qx40 {
+
+void fillChooserList(QWidget *window, QComboBox *list, const QStringList &fixedEntries)
+{
+    list->clear();
+    list->addItems(fixedEntries);
+    const Listing listing = listConfigurations();
+    if (listing.error.isEmpty())
+        list->addItems(listing.names);
+    list->setCurrentIndex(0);
+    if (!listing.error.isEmpty())
+        showMessage(window, listing.error);
+}
+
+} // namespace qx40

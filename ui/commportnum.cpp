@@ -1,0 +1,101 @@
+#include "ui/commportnum.h"
+
+#include "app/constants.h"
+#include "ui/mainwindowapi.h"
+#include "ui/messageboxes.h"
+#include "ui/openfile.h"
+#include "ui/windowlook.h"
+#include "ui/windows.h"
+
+#include <QComboBox>
+#include <QFontMetrics>
+#include <QLabel>
+
+namespace qx40 {
+
+namespace {
+
+const QString kSelectEntry = QStringLiteral("Select a Com Port");
+
+CommPortNum::PortSource &portSource()
+{
+    static CommPortNum::PortSource source = fillPortList;
+    return source;
+}
+
+} // namespace
+
+void CommPortNum::setPortSource(PortSource source)
+{
+    portSource() = source ? std::move(source) : PortSource(fillPortList);
+}
+
+CommPortNum::CommPortNum(MainWindowApi &main)
+    : SmallWindow(main), Label1(new QLabel(this)), CommPortList(new QComboBox(this)),
+      PortStatus(new QLabel(this))
+{
+    setObjectName(QStringLiteral("CommPortNum"));
+    setUpFixedWindow(this, QStringLiteral("Comm Port Selection"), QSize(283, 94));
+
+    setUpControl(Label1, "Label1", kLabelPoints, {14, 8, 253, 47});
+    Label1->setWordWrap(true);
+    Label1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    setUpControl(CommPortList, "CommPortList", kControlPoints, {48, 51, 180, 21},
+                 QStringLiteral("Com port"));
+    setUpControl(PortStatus, "PortStatus", kControlPoints, {14, 75, 253, 16},
+                 QStringLiteral("Port status"));
+    QFont statusFont = PortStatus->font();
+    statusFont.setBold(false);
+    PortStatus->setFont(statusFont);
+    PortStatus->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
+
+    CommPortList->setFocus();
+
+    connect(CommPortList, &QComboBox::activated, this, &CommPortNum::CommPortList_Click);
+    connect(CommPortList, &QComboBox::highlighted, this, &CommPortNum::showEntryStatus);
+
+    Form_Load();
+}
+
+void CommPortNum::Form_Load()
+{
+    m_main.hideMainWindow();
+    CommPortList->addItem(kSelectEntry);
+    for (const PortEntry &entry : portSource()()) {
+        CommPortList->addItem(entry.text);
+        CommPortList->setItemData(CommPortList->count() - 1, entry.tooltip, Qt::ToolTipRole);
+    }
+    CommPortList->setCurrentIndex(0);
+    Label1->setText(QStringLiteral("Which com port will the ") + QLatin1String(ModelName) +
+                    QStringLiteral(" be connected to for programming?"));
+}
+
+void CommPortNum::CommPortList_Click()
+{
+    const int index = CommPortList->currentIndex();
+    const QString text = CommPortList->currentText();
+    if (text == kSelectEntry)
+        return;
+    if (text.contains(QLatin1String("not"))) {
+        showEntryStatus(index);
+        showMessage(this, QStringLiteral("Please choose an AVAILABLE port"));
+        CommPortList->setCurrentIndex(0);
+        return;
+    }
+    m_main.setCommPort(QString::number(OnlyNumbers(text)));
+    Windows::openFile(m_main).show();
+    hide();
+}
+
+void CommPortNum::showEntryStatus(int index)
+{
+    // One line: the device, then the reason; the whole text stays in the tooltip.
+    const QString status = CommPortList->itemData(index, Qt::ToolTipRole)
+                               .toString()
+                               .replace(QLatin1Char('\n'), QLatin1String(": "));
+    PortStatus->setToolTip(status);
+    PortStatus->setText(
+        PortStatus->fontMetrics().elidedText(status, Qt::ElideRight, PortStatus->width()));
+}
+
+} // namespace qx40

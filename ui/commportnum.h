@@ -1,0 +1,38 @@
+#pragma once
+
+#include "link/portprobe.h"
+#include "ui/smallwindow.h"
+
+#include <functional>
+
+class QComboBox;
+class QLabel;
+
+namespace qx40 {
+
+// The port window, the first of the program: stores the chosen free port and moves on to the
+// open chooser.
+class CommPortNum : public SmallWindow
+{
+    Q_OBJECT
+
+public:
+    using PortSource = std::function<QList<PortEntry>()>;
+    // Where the entries come from, fillPortList unless replaced (nullptr restores it). Set before
+    // the window is created.
+    static void setPortSource(PortSource source);
+
+    explicit CommPortNum(MainWindowApi &main);
+
+    QLabel *Label1;
+    QComboBox *CommPortList;
+    // The device and the reason of the entry last highlighted or refused.
+    QLabel *PortStatus;
+
+private:
+    void Form_Load();
+    void CommPortList_Click();
+    void showEntryStatus(int index);
+};
+
+} // namespace qx40

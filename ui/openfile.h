@@ -1,0 +1,32 @@
+#pragma once
+
+#include "ui/smallwindow.h"
+
+class QComboBox;
+class QLabel;
+class QPushButton;
+
+namespace qx40 {
+
+// The open chooser: picks a stored configuration, or a new one, and brings up the main window.
+class OpenFile : public SmallWindow
+{
+    Q_OBJECT
+
+public:
+    explicit OpenFile(MainWindowApi &main);
+
+    // Refills the list from the library folder.
+    void getFileList();
+
+    QLabel *Label1;
+    QComboBox *PatternSelector;
+    QPushButton *CancelButton;
+
+private:
+    void Form_Load();
+    void PatternSelector_Click();
+    void CancelButton_Click();
+};
+
+} // namespace qx40

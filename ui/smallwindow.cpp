@@ -1,0 +1,30 @@
+#include "ui/smallwindow.h"
+
+#include "ui/mainwindowapi.h"
+
+#include <QCloseEvent>
+
+namespace qx40 {
+
+SmallWindow::SmallWindow(MainWindowApi &main) : m_main(main)
+{
+    setAttribute(Qt::WA_DeleteOnClose);
+}
+
+void SmallWindow::Form_Unload()
+{
+    if (!m_main.isMainWindowShown())
+        m_main.closeMainWindow();
+}
+
+void SmallWindow::closeEvent(QCloseEvent *event)
+{
+    event->accept();
+    // The main window's shutdown closes this window again; unload only once.
+    if (m_closed)
+        return;
+    m_closed = true;
+    Form_Unload();
+}
+
+} // namespace qx40

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QWidget>
+
+namespace qx40 {
+
+class MainWindowApi;
+
+// A modeless window beside the main window: the port window and the choosers. It is destroyed
+// when closed, and closing it while the main window is hidden ends the program.
+class SmallWindow : public QWidget
+{
+    Q_OBJECT
+
+public:
+    // True from the moment the window is closed, although its deletion is still pending.
+    bool isClosed() const { return m_closed; }
+
+    // Closes the main window too when it is not shown: at start-up that ends the program.
+    void Form_Unload();
+
+protected:
+    explicit SmallWindow(MainWindowApi &main);
+
+    void closeEvent(QCloseEvent *event) override;
+
+    MainWindowApi &m_main;
+
+private:
+    bool m_closed = false;
+};
+
+} // namespace qx40

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QFont>
+#include <QRect>
+#include <QSize>
+#include <QString>
+
+class QWidget;
+
+namespace qx40 {
+
+// Sizes of the small windows' faces, in points.
+inline constexpr qreal kControlPoints = 8.25;
+inline constexpr qreal kLabelPoints = 9.75;
+
+// "MS Sans Serif" where installed, else the plain sans-serif face; bold.
+QFont windowFont(qreal points);
+
+// A fixed border without minimise and maximise boxes, the client size given in pixels at 96 dpi,
+// centred on the screen, and a quiet gradient behind the controls.
+void setUpFixedWindow(QWidget *window, const QString &caption, QSize clientAt96Dpi);
+
+// Names a control, gives it the bold face of the given size and places it by its figures in
+// pixels at 96 dpi (left, top, width, height), scaled to the window's logical dpi.
+void setUpControl(QWidget *control, const char *name, qreal points, const QRect &at96Dpi,
+                  const QString &accessibleName = QString());
+
+// White list or button faces.
+void makeWhite(QWidget *control);
+
+} // namespace qx40

@@ -1,0 +1,59 @@
+#include "ui/windows.h"
+
+#include "ui/commportnum.h"
+#include "ui/openfile.h"
+#include "ui/savefile.h"
+
+#include <QPointer>
+
+namespace qx40::Windows {
+
+namespace {
+
+QPointer<CommPortNum> g_commPortNum;
+QPointer<OpenFile> g_openFile;
+QPointer<SaveFile> g_saveFile;
+
+// A closed window only waits for its deletion; it no longer counts.
+template <typename Window> Window *existing(const QPointer<Window> &window)
+{
+    return window && !window->isClosed() ? window.data() : nullptr;
+}
+
+template <typename Window> Window &instance(QPointer<Window> &window, MainWindowApi &main)
+{
+    if (!existing(window))
+        window = new Window(main);
+    return *window;
+}
+
+} // namespace
+
+CommPortNum &commPortNum(MainWindowApi &main)
+{
+    return instance(g_commPortNum, main);
+}
+CommPortNum *existingCommPortNum()
+{
+    return existing(g_commPortNum);
+}
+
+OpenFile &openFile(MainWindowApi &main)
+{
+    return instance(g_openFile, main);
+}
+OpenFile *existingOpenFile()
+{
+    return existing(g_openFile);
+}
+
+SaveFile &saveFile(MainWindowApi &main)
+{
+    return instance(g_saveFile, main);
+}
+SaveFile *existingSaveFile()
+{
+    return existing(g_saveFile);
+}
+
+} // namespace qx40::Windows

@@ -1,0 +1,24 @@
+#pragma once
+
+namespace qx40 {
+
+class CommPortNum;
+class MainWindowApi;
+class OpenFile;
+class SaveFile;
+
+// The one instance of each of these windows: created on first use, forgotten once closed.
+namespace Windows {
+
+CommPortNum &commPortNum(MainWindowApi &main);
+CommPortNum *existingCommPortNum();
+
+OpenFile &openFile(MainWindowApi &main);
+OpenFile *existingOpenFile();
+
+SaveFile &saveFile(MainWindowApi &main);
+SaveFile *existingSaveFile();
+
+} // namespace Windows
+
+} // namespace qx40
