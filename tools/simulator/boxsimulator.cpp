@@ -114,6 +114,12 @@ void BoxSimulator::hangUp()
     m_master = m_slaveKeeper = -1;
 }
 
+void BoxSimulator::sendRaw(const QByteArray &bytes)
+{
+    if (m_master >= 0) [[maybe_unused]]
+        const auto sent = ::write(m_master, bytes.constData(), bytes.size());
+}
+
 void BoxSimulator::readMaster()
 {
     char buffer[512];
@@ -183,9 +189,9 @@ void BoxSimulator::runDueEvents()
 void BoxSimulator::arrive(quint8 byte)
 {
     m_received.append(char(byte));
-    emit byteReceived(byte);
     const int answer = expectedReply(byte);
-    if (answer < 0)
+    emit byteReceived(byte);
+    if (answer < 0 || m_master < 0)
         return;
     if (m_exchange == m_options.hangUpAt) {
         m_place = Place::AwaitSync;

@@ -49,11 +49,13 @@ public:
 
     // Drops the line as an unplugged adapter does.
     void hangUp();
+    // Puts bytes on the line towards the program, as line noise would.
+    void sendRaw(const QByteArray &bytes);
 
 signals:
     // A complete upload has been received and acknowledged.
     void uploadCompleted();
-    // Any byte arrived: the host is talking.
+    // Any byte arrived; exchangeCount() already counts it and the reply is not yet out.
     void byteReceived(quint8 byte);
 
 private:
