@@ -1,5 +1,6 @@
 // qx40-benchmark: uploads 33 items of 251 bytes to the simulator, running as a child process
-// so that its work does not count as ours, first paced at 9600 8N1 and then unpaced.
+// so that its work does not count as ours, first paced at 9600 8N1 and then unpaced. The
+// simulator asks for real-time priority: a box's replies do not wait for the PC's scheduler.
 #include "link/portnames.h"
 #include "link/upload.h"
 #include "model/elements.h"
@@ -59,7 +60,8 @@ Figures measure(const QString &linkFolder, bool paced)
     QProcess simulator;
     simulator.setStandardOutputFile(QProcess::nullDevice());
     QStringList arguments{QStringLiteral("--com"), QString::number(kComPort),
-                          QStringLiteral("--link-folder"), linkFolder};
+                          QStringLiteral("--link-folder"), linkFolder,
+                          QStringLiteral("--realtime")};
     if (paced)
         arguments << QStringLiteral("--paced");
     simulator.start(QStringLiteral(QX40_SIMULATOR_PROGRAM), arguments);

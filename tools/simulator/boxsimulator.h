@@ -59,7 +59,7 @@ signals:
     void byteReceived(quint8 byte);
 
 private:
-    enum class EventKind { Arrival, Reply, HangUp };
+    enum class EventKind { Reply, HangUp };
     struct Event
     {
         EventKind kind;
@@ -71,8 +71,8 @@ private:
     void runDueEvents();
     void schedule(Clock::time_point when, Event event);
     void armTimer();
-    void arrive(quint8 byte);
-    void reply(quint8 byte);
+    void arrive(quint8 byte, Clock::time_point at);
+    void reply(quint8 byte, Clock::time_point at);
     // The reply the box owes for byte, or -1 for none; advances the box's place.
     int expectedReply(quint8 byte);
 
