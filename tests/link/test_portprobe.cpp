@@ -3,6 +3,7 @@
 #include "linkfixture.h"
 
 #include <QtTest>
+#include <unistd.h>
 
 using namespace qx40;
 using namespace qx40::test;
@@ -17,6 +18,7 @@ private slots:
     void probeResults();
     void listShowsFreeAndHeldPortsInOrder();
     void linkFolderPinsNumbers();
+    void reasonNamesTheOwningGroup();
     void onlyNumbers_data();
     void onlyNumbers();
 };
@@ -81,6 +83,21 @@ void TestPortProbe::linkFolderPinsNumbers()
     QVERIFY(portDevice(0).isEmpty());
     setPortLinkFolder(QString());
     QCOMPARE(portLinkFolder(), defaultPortLinkFolder());
+}
+
+void TestPortProbe::reasonNamesTheOwningGroup()
+{
+    if (::geteuid() == 0)
+        QSKIP("root may open any device");
+    QTemporaryDir dir;
+    const QString device = dir.filePath("ttyLocked");
+    QFile file(device);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.close();
+    QVERIFY(file.setPermissions(QFileDevice::Permissions()));
+    const QString reason = unavailableReason(device);
+    QVERIFY(reason.startsWith("No permission"));
+    QVERIFY(reason.contains(QFileInfo(device).group()));
 }
 
 void TestPortProbe::onlyNumbers_data()
