@@ -77,8 +77,8 @@ void TestPortProbe::linkFolderPinsNumbers()
     QCOMPARE(portLinkFolder(), links.path());
     // A link whose device has gone leaves its number empty rather than falling back.
     QVERIFY(portDevice(8).isEmpty());
+    // Hung up, the pseudo-terminal is gone and its link dangles.
     box->hangUp();
-    box.reset();
     QVERIFY(portDevice(7).isEmpty());
     QVERIFY(portDevice(0).isEmpty());
     setPortLinkFolder(QString());

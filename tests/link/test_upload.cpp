@@ -86,6 +86,8 @@ private slots:
     void everyElementKindDecoded();
     void failureAtEachStage_data();
     void failureAtEachStage();
+    void replyDelay_data();
+    void replyDelay();
     void hangUpMidUpload();
     void portHeldByAnotherOpener();
     void portThatDoesNotExist();
@@ -252,6 +254,31 @@ void TestUpload::failureAtEachStage()
     // The port is closed by now, so nothing more can follow the unanswered byte.
     QVERIFY(isFree(box->devicePath()));
     QCOMPARE(box->received().size(), bytesSent);
+}
+
+void TestUpload::replyDelay_data()
+{
+    QTest::addColumn<int>("delayMs");
+    QTest::addColumn<int>("timeoutMs");
+    QTest::addColumn<Kind>("kind");
+    QTest::newRow("within the time-out") << 5 << 500 << Kind::Success;
+    QTest::newRow("after the time-out") << 100 << 20 << Kind::NoSync;
+}
+
+void TestUpload::replyDelay()
+{
+    QFETCH(int, delayMs);
+    QFETCH(int, timeoutMs);
+    QFETCH(Kind, kind);
+    LinkFolder links;
+    SimulatorOptions options;
+    options.replyDelay = std::chrono::milliseconds(delayMs);
+    auto box = links.addBox(kBoxPort, options);
+    QVERIFY(box);
+    Run run;
+    run.upload.setReplyTimeout(timeoutMs);
+    UPLOAD(run, Configuration{}, kBoxPort);
+    QCOMPARE(run.outcomes.first().kind, kind);
 }
 
 void TestUpload::hangUpMidUpload()
