@@ -28,7 +28,7 @@ std::optional<PortError> SerialPort::open(const QString &device)
         return error;
     }
     m_port.clear();
-    ++m_session;
+    ++m_openCount;
     m_lowLatency.enable(int(m_port.handle()));
     m_open = true;
     return std::nullopt;
@@ -73,8 +73,8 @@ void SerialPort::reportLater(const PortError &error)
     // Queued, so that no caller of write() finds itself re-entered.
     QMetaObject::invokeMethod(
         this,
-        [this, error, session = m_session] {
-            if (session == m_session)
+        [this, error, openCount = m_openCount] {
+            if (openCount == m_openCount)
                 emit failed(error);
         },
         Qt::QueuedConnection);

@@ -42,7 +42,7 @@ private:
     LowLatencyMode m_lowLatency;
     bool m_open = false;
     // A report from an earlier opening is dropped.
-    int m_session = 0;
+    int m_openCount = 0;
 };
 
 } // namespace qx40
