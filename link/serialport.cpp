@@ -16,6 +16,7 @@ SerialPort::~SerialPort()
 std::optional<PortError> SerialPort::open(const QString &device)
 {
     close();
+    m_device = device;
     m_port.setPortName(device);
     m_port.setBaudRate(QSerialPort::Baud9600);
     m_port.setDataBits(QSerialPort::Data8);
@@ -27,7 +28,7 @@ std::optional<PortError> SerialPort::open(const QString &device)
         return error;
     }
     m_port.clear();
-    ++m_session;
+    ++m_openCount;
     m_lowLatency.enable(int(m_port.handle()));
     m_open = true;
     return std::nullopt;
@@ -58,7 +59,11 @@ void SerialPort::onError(QSerialPort::SerialPortError error)
     // Failures while opening are returned by open(); after the first report nothing more.
     if (error == QSerialPort::NoError || !m_open)
         return;
-    const PortError reported = portErrorFor(error, m_port.errorString());
+    // On a hang-up Qt passes on whatever errno was left, which tells the user nothing.
+    const QString text = error == QSerialPort::ResourceError
+                             ? QStringLiteral("Lost the connection to %1").arg(m_device)
+                             : m_port.errorString();
+    const PortError reported = portErrorFor(error, text);
     close();
     reportLater(reported);
 }
@@ -68,8 +73,8 @@ void SerialPort::reportLater(const PortError &error)
     // Queued, so that no caller of write() finds itself re-entered.
     QMetaObject::invokeMethod(
         this,
-        [this, error, session = m_session] {
-            if (session == m_session)
+        [this, error, openCount = m_openCount] {
+            if (openCount == m_openCount)
                 emit failed(error);
         },
         Qt::QueuedConnection);

@@ -38,10 +38,11 @@ private:
     void reportLater(const PortError &error);
 
     QSerialPort m_port;
+    QString m_device;
     LowLatencyMode m_lowLatency;
     bool m_open = false;
     // A report from an earlier opening is dropped.
-    int m_session = 0;
+    int m_openCount = 0;
 };
 
 } // namespace qx40
