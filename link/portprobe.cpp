@@ -1,6 +1,68 @@
 #include "link/portprobe.h"
 
+#include "link/porterror.h"
+#include "link/portnames.h"
+
+#include <QFileInfo>
+#include <QSerialPort>
+
+#ifdef Q_OS_UNIX
+#include <unistd.h>
+#endif
+
 namespace qx40 {
+
+PortProbe probePort(int n)
+{
+    PortProbe probe;
+    probe.device = portDevice(n);
+    if (probe.device.isEmpty())
+        return probe;
+    QSerialPort port(probe.device);
+    if (port.open(QIODevice::ReadWrite)) {
+        port.close();
+        probe.result = ProbeResult::Free;
+        return probe;
+    }
+    if (portErrorFor(port.error(), port.errorString()).number == kPortInUse) {
+        probe.result = ProbeResult::InUse;
+        probe.reason = unavailableReason(probe.device);
+    }
+    return probe;
+}
+
+QString unavailableReason(const QString &device)
+{
+#ifdef Q_OS_UNIX
+    if (::access(QFile::encodeName(device).constData(), R_OK | W_OK) != 0) {
+        return QStringLiteral("No permission to open %1: it belongs to the group \"%2\"; ask "
+                              "to be made a member of that group, then log in again.")
+            .arg(device, QFileInfo(device).group());
+    }
+#endif
+    return QStringLiteral("%1 is held by another program.").arg(device);
+}
+
+QList<PortEntry> fillPortList()
+{
+    QList<PortEntry> entries;
+    for (int n = kFirstComPort; n <= kLastComPort; ++n) {
+        const PortProbe probe = probePort(n);
+        const QString name = QLatin1String("COM") + QString::number(n);
+        switch (probe.result) {
+        case ProbeResult::Absent:
+            break;
+        case ProbeResult::Free:
+            entries.append({name + QLatin1String("  available"), probe.device});
+            break;
+        case ProbeResult::InUse:
+            entries.append({name + QLatin1String("  (not available)"),
+                            probe.device + QLatin1Char('\n') + probe.reason});
+            break;
+        }
+    }
+    return entries;
+}
 
 std::int32_t OnlyNumbers(const QString &text)
 {

@@ -19,6 +19,10 @@ struct PortProbe
 // Opens COM<n> and closes it again at once; never leaves the port open.
 PortProbe probePort(int n);
 
+// Why device cannot be opened: no permission (naming the group that owns it), or held by
+// another opener.
+QString unavailableReason(const QString &device);
+
 struct PortEntry
 {
     QString text;    // "COM3  available" or "COM4  (not available)"

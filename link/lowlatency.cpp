@@ -1,0 +1,44 @@
+#include "link/lowlatency.h"
+
+#include <QtGlobal>
+
+#ifdef Q_OS_LINUX
+#include <linux/serial.h>
+#include <sys/ioctl.h>
+#endif
+
+namespace qx40 {
+
+void LowLatencyMode::enable(int fd)
+{
+    m_fd = -1;
+#ifdef Q_OS_LINUX
+    serial_struct serial{};
+    if (fd < 0 || ::ioctl(fd, TIOCGSERIAL, &serial) != 0)
+        return;
+    if (serial.flags & ASYNC_LOW_LATENCY)
+        return;
+    const int previous = serial.flags;
+    serial.flags |= ASYNC_LOW_LATENCY;
+    if (::ioctl(fd, TIOCSSERIAL, &serial) != 0)
+        return;
+    m_fd = fd;
+    m_previousFlags = previous;
+#else
+    Q_UNUSED(fd);
+#endif
+}
+
+void LowLatencyMode::restore()
+{
+#ifdef Q_OS_LINUX
+    serial_struct serial{};
+    if (m_fd >= 0 && ::ioctl(m_fd, TIOCGSERIAL, &serial) == 0) {
+        serial.flags = m_previousFlags;
+        ::ioctl(m_fd, TIOCSSERIAL, &serial);
+    }
+#endif
+    m_fd = -1;
+}
+
+} // namespace qx40

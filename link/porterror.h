@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QSerialPort>
+#include <QString>
+
+namespace qx40 {
+
+// The two numbers the program tells apart; every other failure keeps a number of its own.
+inline constexpr int kPortInUse = 8005;
+inline constexpr int kPortNotOpen = 8012;
+// Other port failures are this plus QSerialPort's error code.
+inline constexpr int kPortErrorBase = 8100;
+// A configuration the box cannot take (a baud rate outside the list).
+inline constexpr int kUnsendableConfiguration = 8200;
+
+struct PortError
+{
+    int number = 0;
+    QString description;
+
+    // Held by another opener, or not open when used.
+    bool isPortUnavailable() const { return number == kPortInUse || number == kPortNotOpen; }
+};
+
+// Qt's permission error covers a port locked or held exclusively by another opener, and a
+// device the user may not open: both mean the port is not available to us.
+PortError portErrorFor(QSerialPort::SerialPortError error, const QString &text);
+
+} // namespace qx40

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QMetaType>
+#include <QString>
+
+namespace qx40 {
+
+// How an upload ended; the main window turns it into its messages.
+struct UploadOutcome
+{
+    enum class Kind {
+        Success,
+        NoSync,         // no 10 in answer to the sync byte 170
+        Unacknowledged, // a header, length or string byte went unanswered
+        PortBusy,       // the port is held (8005) or was not open when used (8012)
+        Error,          // any other port error; errorNumber and errorDescription say which
+        Aborted,        // stopped by abort(): nothing is reported to the user
+    };
+    enum class Stage { Sync, BaudRate, Startup, Length, String };
+
+    Kind kind = Kind::Success;
+    Stage stage = Stage::Sync;
+    int item = 0; // 1 to 33 at the length and string stages
+    int errorNumber = 0;
+    QString errorDescription;
+};
+
+} // namespace qx40
+
+Q_DECLARE_METATYPE(qx40::UploadOutcome)

@@ -1,0 +1,94 @@
+#include "link/uploadsequence.h"
+
+namespace qx40 {
+
+namespace {
+
+constexpr std::uint8_t kSync = 170;
+constexpr std::uint8_t kSyncReply = 10;
+
+} // namespace
+
+UploadSequence::UploadSequence(QObject *parent) : QObject(parent)
+{
+    connect(&m_exchange, &Exchange::done, this, &UploadSequence::onDone);
+}
+
+void UploadSequence::start(const Configuration &configuration)
+{
+    using Stage = UploadOutcome::Stage;
+    const BaudRateBytes baud = baudRateBytes(configuration.baudRate).value_or(BaudRateBytes{});
+    m_steps.clear();
+    m_steps.push_back({Stage::Sync, 0, QByteArray(1, char(kSync))});
+    m_steps.push_back({Stage::BaudRate, 0, QByteArray(1, char(baud.low))});
+    m_steps.push_back({Stage::BaudRate, 0, QByteArray(1, char(baud.high))});
+    m_steps.push_back(
+        {Stage::Startup, 0, QByteArray(1, char(startupConditionByte(configuration.startup)))});
+    for (int i = 1; i <= kItemCount; ++i) {
+        const ActionItem &item = configuration.table.item(i);
+        m_steps.push_back({Stage::Length, i, QByteArray(1, char(item.stringLength))});
+        m_steps.push_back({Stage::String, i, item.serialString()});
+    }
+    m_current = 0;
+    m_running = true;
+    m_exchange.cancel();
+    m_exchange.resetProgressCount();
+    m_exchange.write(kSync);
+    m_exchange.waitForReply(kSyncReply);
+}
+
+void UploadSequence::stop()
+{
+    m_running = false;
+    m_exchange.cancel();
+}
+
+UploadOutcome::Stage UploadSequence::stage() const
+{
+    return m_steps.empty() ? UploadOutcome::Stage::Sync : m_steps[m_current].stage;
+}
+
+int UploadSequence::item() const
+{
+    return m_steps.empty() ? 0 : m_steps[m_current].item;
+}
+
+void UploadSequence::onDone()
+{
+    if (!m_running)
+        return;
+    const Step &step = m_steps[m_current];
+    if (m_exchange.replyStatus() != 1) {
+        UploadOutcome outcome;
+        outcome.kind = step.stage == UploadOutcome::Stage::Sync
+                           ? UploadOutcome::Kind::NoSync
+                           : UploadOutcome::Kind::Unacknowledged;
+        outcome.stage = step.stage;
+        outcome.item = step.item;
+        stop();
+        emit finished(outcome);
+        return;
+    }
+    if (step.stage == UploadOutcome::Stage::Sync)
+        emit synchronised();
+    next();
+}
+
+void UploadSequence::next()
+{
+    if (!m_running)
+        return;
+    if (++m_current == m_steps.size()) {
+        --m_current;
+        m_running = false;
+        emit finished(UploadOutcome{});
+        return;
+    }
+    const Step &step = m_steps[m_current];
+    if (step.stage == UploadOutcome::Stage::String)
+        m_exchange.sendString(step.bytes);
+    else
+        m_exchange.sendByte(std::uint8_t(step.bytes.at(0)));
+}
+
+} // namespace qx40

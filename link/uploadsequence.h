@@ -1,0 +1,53 @@
+#pragma once
+
+#include "link/exchange.h"
+#include "link/uploadoutcome.h"
+#include "model/configuration.h"
+
+#include <QObject>
+#include <vector>
+
+namespace qx40 {
+
+// The order of an upload: the sync byte, the baud-rate bytes, the startup-condition byte and
+// each item's length and bytes. Runs on its Exchange, so that it is driven without a port.
+class UploadSequence : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit UploadSequence(QObject *parent = nullptr);
+
+    Exchange &exchange() { return m_exchange; }
+
+    // The configuration must be sendable (its baud rate one of the list).
+    void start(const Configuration &configuration);
+    // Stops without an outcome.
+    void stop();
+    bool isRunning() const { return m_running; }
+    // The stage of the byte being exchanged, or of the last one.
+    UploadOutcome::Stage stage() const;
+    int item() const;
+
+signals:
+    void synchronised();
+    void finished(const qx40::UploadOutcome &outcome);
+
+private:
+    struct Step
+    {
+        UploadOutcome::Stage stage;
+        int item;
+        QByteArray bytes; // one byte, or the item's string at the string stage
+    };
+
+    void next();
+    void onDone();
+
+    Exchange m_exchange;
+    std::vector<Step> m_steps;
+    std::size_t m_current = 0;
+    bool m_running = false;
+};
+
+} // namespace qx40

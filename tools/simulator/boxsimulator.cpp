@@ -1,0 +1,269 @@
+#include "boxsimulator.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSocketNotifier>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/timerfd.h>
+#include <termios.h>
+#include <unistd.h>
+
+namespace qx40 {
+
+namespace {
+
+// Wire values of the box, restated here so that a change on the program's side shows.
+constexpr quint8 kSync = 170;
+constexpr quint8 kSyncReply = 10;
+constexpr quint8 kByteReply = 9;
+constexpr quint8 kStringReply = 6;
+constexpr int kHeaderBytes = 3;
+constexpr int kItems = 33;
+
+// 10 bit times at 9600 baud.
+constexpr std::chrono::nanoseconds kByteTime{1'000'000'000LL * 10 / 9600};
+
+QString systemError(const char *what)
+{
+    return QLatin1String(what) + QLatin1String(": ") + QString::fromLocal8Bit(std::strerror(errno));
+}
+
+} // namespace
+
+BoxSimulator::BoxSimulator(const SimulatorOptions &options, QObject *parent)
+    : QObject(parent), m_options(options)
+{
+}
+
+BoxSimulator::~BoxSimulator()
+{
+    m_masterNotifier.reset();
+    hangUp();
+    if (m_timerFd >= 0)
+        ::close(m_timerFd);
+    if (!m_linkPath.isEmpty())
+        QFile::remove(m_linkPath);
+}
+
+bool BoxSimulator::start(const QString &linkFolder, int comPort, QString *error)
+{
+    auto fail = [error](const QString &text) {
+        if (error)
+            *error = text;
+        return false;
+    };
+    m_master = ::posix_openpt(O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    if (m_master < 0)
+        return fail(systemError("posix_openpt"));
+    char name[128] = {};
+    if (::grantpt(m_master) != 0 || ::unlockpt(m_master) != 0 ||
+        ::ptsname_r(m_master, name, sizeof name) != 0)
+        return fail(systemError("pseudo-terminal"));
+    m_devicePath = QString::fromLocal8Bit(name);
+
+    // Holding the slave open keeps the master from seeing a hang-up between the program's
+    // opens; raw mode is what the program's port restores when it closes.
+    m_slaveKeeper = ::open(name, O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    if (m_slaveKeeper < 0)
+        return fail(systemError("open slave"));
+    termios raw{};
+    ::tcgetattr(m_slaveKeeper, &raw);
+    ::cfmakeraw(&raw);
+    ::tcsetattr(m_slaveKeeper, TCSANOW, &raw);
+
+    m_timerFd = ::timerfd_create(CLOCK_MONOTONIC, TFD_NONBLOCK | TFD_CLOEXEC);
+    if (m_timerFd < 0)
+        return fail(systemError("timerfd_create"));
+
+    if (!QDir().mkpath(linkFolder))
+        return fail(QLatin1String("cannot create the link folder ") + linkFolder);
+    const QString link = QDir(linkFolder).filePath(QLatin1String("com") + QString::number(comPort));
+    QFile::remove(link);
+    if (!QFile::link(m_devicePath, link))
+        return fail(QLatin1String("cannot create the link ") + link);
+    m_linkPath = link;
+
+    m_masterNotifier = std::make_unique<QSocketNotifier>(m_master, QSocketNotifier::Read);
+    connect(m_masterNotifier.get(), &QSocketNotifier::activated, this, &BoxSimulator::readMaster);
+    m_timerNotifier = std::make_unique<QSocketNotifier>(m_timerFd, QSocketNotifier::Read);
+    connect(m_timerNotifier.get(), &QSocketNotifier::activated, this, [this] {
+        quint64 expirations = 0;
+        [[maybe_unused]] const auto got = ::read(m_timerFd, &expirations, sizeof expirations);
+        runDueEvents();
+    });
+    return true;
+}
+
+void BoxSimulator::hangUp()
+{
+    // This may run inside the notifier's own signal.
+    if (m_masterNotifier) {
+        m_masterNotifier->setEnabled(false);
+        m_masterNotifier.release()->deleteLater();
+    }
+    m_events.clear();
+    if (m_master >= 0)
+        ::close(m_master);
+    if (m_slaveKeeper >= 0)
+        ::close(m_slaveKeeper);
+    m_master = m_slaveKeeper = -1;
+}
+
+void BoxSimulator::readMaster()
+{
+    char buffer[512];
+    for (;;) {
+        const ssize_t n = ::read(m_master, buffer, sizeof buffer);
+        if (n <= 0)
+            break;
+        const Clock::time_point now = Clock::now();
+        for (ssize_t i = 0; i < n; ++i) {
+            const auto byte = quint8(buffer[i]);
+            if (!m_options.paced) {
+                arrive(byte);
+                if (m_master < 0)
+                    return;
+                continue;
+            }
+            m_inboundFree = std::max(now, m_inboundFree) + kByteTime;
+            schedule(m_inboundFree, {EventKind::Arrival, byte});
+        }
+    }
+}
+
+void BoxSimulator::schedule(Clock::time_point when, Event event)
+{
+    m_events.emplace(when, event);
+    armTimer();
+}
+
+void BoxSimulator::armTimer()
+{
+    itimerspec spec{};
+    if (!m_events.empty()) {
+        const auto since = m_events.begin()->first.time_since_epoch();
+        const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(since);
+        spec.it_value.tv_sec = seconds.count();
+        spec.it_value.tv_nsec = std::chrono::nanoseconds(since - seconds).count();
+        // An all-zero time would disarm the timer instead of firing it.
+        if (spec.it_value.tv_sec == 0 && spec.it_value.tv_nsec == 0)
+            spec.it_value.tv_nsec = 1;
+    }
+    ::timerfd_settime(m_timerFd, TFD_TIMER_ABSTIME, &spec, nullptr);
+}
+
+void BoxSimulator::runDueEvents()
+{
+    while (!m_events.empty() && m_events.begin()->first <= Clock::now()) {
+        const auto [when, event] = *m_events.begin();
+        m_events.erase(m_events.begin());
+        switch (event.kind) {
+        case EventKind::Arrival:
+            arrive(event.byte);
+            break;
+        case EventKind::Reply:
+            if (m_master >= 0) [[maybe_unused]]
+                const auto sent = ::write(m_master, &event.byte, 1);
+            break;
+        case EventKind::HangUp:
+            hangUp();
+            break;
+        }
+        if (m_master < 0)
+            return;
+    }
+    armTimer();
+}
+
+void BoxSimulator::arrive(quint8 byte)
+{
+    m_received.append(char(byte));
+    emit byteReceived(byte);
+    const int answer = expectedReply(byte);
+    if (answer < 0)
+        return;
+    if (m_exchange == m_options.hangUpAt) {
+        m_place = Place::AwaitSync;
+        if (m_options.paced || m_options.replyDelay.count() > 0)
+            schedule(Clock::now(), {EventKind::HangUp, 0});
+        else
+            hangUp();
+        return;
+    }
+    if (m_exchange == m_options.stopAnsweringAt || (m_exchange == 1 && !m_options.answerSync)) {
+        m_place = Place::AwaitSync;
+        return;
+    }
+    if (m_exchange == m_options.wrongByteAt) {
+        m_place = Place::AwaitSync;
+        reply(answer == kStringReply ? kByteReply : kStringReply);
+        return;
+    }
+    reply(quint8(answer));
+    if (m_place == Place::AwaitSync && m_exchange > 1)
+        emit uploadCompleted();
+}
+
+void BoxSimulator::reply(quint8 byte)
+{
+    if (!m_options.paced && m_options.replyDelay.count() == 0) {
+        [[maybe_unused]] const auto sent = ::write(m_master, &byte, 1);
+        return;
+    }
+    Clock::time_point start = Clock::now() + m_options.replyDelay;
+    if (m_options.paced) {
+        m_outboundFree = std::max(start, m_outboundFree) + kByteTime;
+        start = m_outboundFree;
+    }
+    schedule(start, {EventKind::Reply, byte});
+}
+
+int BoxSimulator::expectedReply(quint8 byte)
+{
+    auto nextItem = [this] {
+        if (++m_item > kItems) {
+            m_place = Place::AwaitSync;
+        } else {
+            m_place = Place::Length;
+        }
+    };
+    switch (m_place) {
+    case Place::AwaitSync:
+        if (byte != kSync)
+            return -1;
+        m_upload = QByteArray(1, char(byte));
+        m_exchange = 1;
+        m_place = Place::Header;
+        m_headerLeft = kHeaderBytes;
+        return kSyncReply;
+    case Place::Header:
+        if (--m_headerLeft == 0) {
+            m_place = Place::Length;
+            m_item = 1;
+        }
+        break;
+    case Place::Length:
+        m_stringLeft = byte;
+        if (m_stringLeft == 0)
+            nextItem();
+        else
+            m_place = Place::String;
+        break;
+    case Place::String:
+        if (--m_stringLeft == 0)
+            nextItem();
+        m_upload.append(char(byte));
+        ++m_exchange;
+        return kStringReply;
+    }
+    m_upload.append(char(byte));
+    ++m_exchange;
+    return kByteReply;
+}
+
+} // namespace qx40

@@ -1,0 +1,100 @@
+#pragma once
+
+#include <QByteArray>
+#include <QObject>
+#include <QString>
+#include <chrono>
+#include <map>
+#include <memory>
+
+class QSocketNotifier;
+
+namespace qx40 {
+
+struct SimulatorOptions
+{
+    // Each byte takes 10 bit times at 9600 baud (1.04 ms) on the line, in each direction.
+    bool paced = false;
+    // Added between a byte's arrival and the start of the reply.
+    std::chrono::microseconds replyDelay{0};
+    bool answerSync = true;
+    // Exchanges are numbered from 1, the sync byte, within each upload; 0 means never.
+    int stopAnsweringAt = 0;
+    int wrongByteAt = 0;
+    int hangUpAt = 0;
+};
+
+// A QX-40 at the far end of a pseudo-terminal, answering on the caller's event loop.
+class BoxSimulator : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit BoxSimulator(const SimulatorOptions &options = {}, QObject *parent = nullptr);
+    ~BoxSimulator() override;
+
+    // Makes the pseudo-terminal and links it as com<comPort> in linkFolder (created if
+    // needed). False with *error set when that fails.
+    bool start(const QString &linkFolder, int comPort, QString *error = nullptr);
+    // The device the program opens: the pseudo-terminal's slave side.
+    QString devicePath() const { return m_devicePath; }
+    QString linkPath() const { return m_linkPath; }
+
+    // Everything received since start, and the bytes of the latest upload from its sync byte.
+    QByteArray received() const { return m_received; }
+    QByteArray lastUpload() const { return m_upload; }
+    // Exchanges of the latest upload so far.
+    int exchangeCount() const { return m_exchange; }
+    bool isHungUp() const { return m_master < 0; }
+
+    // Drops the line as an unplugged adapter does.
+    void hangUp();
+
+signals:
+    // A complete upload has been received and acknowledged.
+    void uploadCompleted();
+    // Any byte arrived: the host is talking.
+    void byteReceived(quint8 byte);
+
+private:
+    enum class EventKind { Arrival, Reply, HangUp };
+    struct Event
+    {
+        EventKind kind;
+        quint8 byte;
+    };
+    using Clock = std::chrono::steady_clock;
+
+    void readMaster();
+    void runDueEvents();
+    void schedule(Clock::time_point when, Event event);
+    void armTimer();
+    void arrive(quint8 byte);
+    void reply(quint8 byte);
+    // The reply the box owes for byte, or -1 for none; advances the box's place.
+    int expectedReply(quint8 byte);
+
+    SimulatorOptions m_options;
+    int m_master = -1;
+    int m_slaveKeeper = -1;
+    int m_timerFd = -1;
+    std::unique_ptr<QSocketNotifier> m_masterNotifier;
+    std::unique_ptr<QSocketNotifier> m_timerNotifier;
+    std::multimap<Clock::time_point, Event> m_events;
+    Clock::time_point m_inboundFree{};
+    Clock::time_point m_outboundFree{};
+    QString m_devicePath;
+    QString m_linkPath;
+    QByteArray m_received;
+    QByteArray m_upload;
+    int m_exchange = 0;
+
+    // Where the box stands in the upload protocol.
+    enum class Place { AwaitSync, Header, Length, String };
+    Place m_place = Place::AwaitSync;
+    int m_headerLeft = 0;
+    int m_item = 0;
+    int m_stringLeft = 0;
+};
+
+} // namespace qx40

@@ -1,0 +1,123 @@
+// qx40-simulator: a QX-40 on a pseudo-terminal, linked under a COM number, that prints each
+// upload it receives.
+#include "boxsimulator.h"
+#include "link/portnames.h"
+#include "uploaddecoder.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QSocketNotifier>
+#include <QTextStream>
+#include <QTimer>
+
+#include <csignal>
+#include <sys/socket.h>
+#include <unistd.h>
+
+using namespace qx40;
+
+namespace {
+
+// A pause this long after a partial upload means the program gave up.
+constexpr int kIdleMs = 1000;
+
+int g_signalPipe[2] = {-1, -1};
+
+void onSignal(int)
+{
+    const char byte = 1;
+    [[maybe_unused]] const auto sent = ::write(g_signalPipe[0], &byte, 1);
+}
+
+// Ctrl+C and kill end the event loop, so the link is removed on the way out.
+void quitOnSignals(QCoreApplication &app)
+{
+    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, g_signalPipe) != 0)
+        return;
+    auto *notifier = new QSocketNotifier(g_signalPipe[1], QSocketNotifier::Read, &app);
+    QObject::connect(notifier, &QSocketNotifier::activated, &app, &QCoreApplication::quit);
+    std::signal(SIGINT, onSignal);
+    std::signal(SIGTERM, onSignal);
+}
+
+int exchangeOption(const QCommandLineParser &parser, const QString &name)
+{
+    return parser.isSet(name) ? parser.value(name).toInt() : 0;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    QCommandLineParser parser;
+    parser.setApplicationDescription(
+        QStringLiteral("A simulated QX-40 on a pseudo-terminal. Start the program, choose the "
+                       "simulator's COM port and upload; the simulator prints what it got."));
+    parser.addHelpOption();
+    parser.addOptions({
+        {QStringLiteral("com"), QStringLiteral("COM number to register (1-16)."),
+         QStringLiteral("n"), QStringLiteral("1")},
+        {QStringLiteral("link-folder"), QStringLiteral("Folder of com1..com16 links."),
+         QStringLiteral("folder"), defaultPortLinkFolder()},
+        {QStringLiteral("paced"), QStringLiteral("Pace the line at 9600 8N1.")},
+        {QStringLiteral("reply-delay"), QStringLiteral("Extra delay before each reply."),
+         QStringLiteral("ms")},
+        {QStringLiteral("no-sync"), QStringLiteral("Do not answer the sync byte.")},
+        {QStringLiteral("stop-at"), QStringLiteral("Stop answering at exchange n."),
+         QStringLiteral("n")},
+        {QStringLiteral("wrong-at"), QStringLiteral("Answer a wrong byte at exchange n."),
+         QStringLiteral("n")},
+        {QStringLiteral("hang-up-at"), QStringLiteral("Hang up at exchange n."),
+         QStringLiteral("n")},
+        {QStringLiteral("once"), QStringLiteral("Exit after the first upload.")},
+    });
+    parser.process(app);
+
+    SimulatorOptions options;
+    options.paced = parser.isSet(QStringLiteral("paced"));
+    options.replyDelay = std::chrono::microseconds(
+        qRound64(parser.value(QStringLiteral("reply-delay")).toDouble() * 1000));
+    options.answerSync = !parser.isSet(QStringLiteral("no-sync"));
+    options.stopAnsweringAt = exchangeOption(parser, QStringLiteral("stop-at"));
+    options.wrongByteAt = exchangeOption(parser, QStringLiteral("wrong-at"));
+    options.hangUpAt = exchangeOption(parser, QStringLiteral("hang-up-at"));
+    const int com = parser.value(QStringLiteral("com")).toInt();
+
+    QTextStream out(stdout);
+    QTextStream err(stderr);
+    if (com < kFirstComPort || com > kLastComPort) {
+        err << "--com must be 1 to 16\n";
+        return 2;
+    }
+    BoxSimulator box(options);
+    QString error;
+    if (!box.start(parser.value(QStringLiteral("link-folder")), com, &error)) {
+        err << error << '\n';
+        return 1;
+    }
+    quitOnSignals(app);
+    out << "QX-40 simulator on COM" << com << ": " << box.devicePath() << " (link "
+        << box.linkPath() << ")" << Qt::endl;
+
+    const bool once = parser.isSet(QStringLiteral("once"));
+    bool reported = true;
+    auto report = [&] {
+        if (reported)
+            return;
+        reported = true;
+        out << describeUpload(decodeUpload(box.lastUpload())) << Qt::flush;
+        if (once || box.isHungUp())
+            app.quit();
+    };
+    QTimer idle;
+    idle.setSingleShot(true);
+    idle.setInterval(kIdleMs);
+    QObject::connect(&idle, &QTimer::timeout, report);
+    QObject::connect(&box, &BoxSimulator::byteReceived, [&] {
+        reported = false;
+        idle.start();
+    });
+    QObject::connect(&box, &BoxSimulator::uploadCompleted, report);
+    return app.exec();
+}
