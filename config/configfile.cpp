@@ -1,1 +1,298 @@
-// Placeholder until implemented.
+#include "config/configfile.h"
+
+#include "app/constants.h"
+
+#include <QRegularExpression>
+#include <limits>
+#include <optional>
+
+namespace qx40 {
+
+namespace {
+constexpr char kLineEnd[] = "\r\n";
+constexpr char kReaderName[] = "readConfiguration";
+
+struct ReadError
+{
+    int number;
+    const char *description;
+};
+
+constexpr ReadError kEndOfFile{1, "Input past end of file"};
+constexpr ReadError kVersionNotNumber{2, "Version is not a number"};
+constexpr ReadError kUnknownStartup{3, "Unknown startup condition"};
+constexpr ReadError kCountDoesNotFit{4, "Number does not fit its field"};
+constexpr ReadError kElementCountOutOfRange{5, "Element count out of range"};
+constexpr ReadError kSizeNotNumber{6, "Element size is not a number"};
+constexpr ReadError kSizeOutOfRange{7, "Element size out of range"};
+constexpr ReadError kCountsDisagree{8, "Counts disagree with the elements"};
+constexpr ReadError kUnknownBaudRate{9, "Unknown baud rate"};
+
+constexpr int kMinElementSize = 1;
+constexpr int kMaxElementSize = 2;
+
+// The file's bytes with a position; runs out with nullopt.
+class Cursor
+{
+public:
+    explicit Cursor(const QByteArray &data) : m_data(data) {}
+
+    // Up to the next LF, without it and without one CR before it. The last line may lack both.
+    std::optional<QByteArray> line()
+    {
+        if (m_position >= m_data.size())
+            return std::nullopt;
+        qsizetype end = m_data.indexOf('\n', m_position);
+        const qsizetype next = end < 0 ? m_data.size() : end + 1;
+        if (end < 0)
+            end = m_data.size();
+        else if (end > m_position && m_data.at(end - 1) == '\r')
+            --end;
+        QByteArray text = m_data.mid(m_position, end - m_position);
+        m_position = next;
+        return text;
+    }
+
+    std::optional<QByteArray> take(qsizetype count)
+    {
+        if (m_data.size() - m_position < count)
+            return std::nullopt;
+        QByteArray bytes = m_data.mid(m_position, count);
+        m_position += count;
+        return bytes;
+    }
+
+private:
+    const QByteArray &m_data;
+    qsizetype m_position = 0;
+};
+
+// The number at the start of the line; 0 when there is none. Saturates far beyond any field.
+qint64 leadingNumber(const QByteArray &line)
+{
+    qsizetype i = 0;
+    while (i < line.size() && (line.at(i) == ' ' || line.at(i) == '\t'))
+        ++i;
+    bool negative = false;
+    if (i < line.size() && (line.at(i) == '-' || line.at(i) == '+'))
+        negative = line.at(i++) == '-';
+    constexpr qint64 kCeiling = qint64(1) << 40;
+    qint64 value = 0;
+    for (; i < line.size() && line.at(i) >= '0' && line.at(i) <= '9'; ++i)
+        value = std::min(kCeiling, value * 10 + (line.at(i) - '0'));
+    return negative ? -value : value;
+}
+
+std::optional<int> wholeNumber(const QByteArray &line)
+{
+    static const QRegularExpression pattern(QStringLiteral("^[+-]?[0-9]{1,9}$"));
+    if (!pattern.match(QString::fromLatin1(line)).hasMatch())
+        return std::nullopt;
+    return line.toInt();
+}
+
+std::optional<double> decimalNumber(const QByteArray &line)
+{
+    static const QRegularExpression pattern(QStringLiteral("^[+-]?([0-9]+\\.?[0-9]*|\\.[0-9]+)$"));
+    if (!pattern.match(QString::fromLatin1(line)).hasMatch())
+        return std::nullopt;
+    return line.toDouble();
+}
+
+class Reader
+{
+public:
+    explicit Reader(const QByteArray &data) : m_cursor(data) {}
+
+    ReadOutcome read()
+    {
+        ReadOutcome outcome;
+        if (!readAll(outcome)) {
+            outcome.status =
+                m_notProper ? ReadOutcome::Status::NotProper : ReadOutcome::Status::Failed;
+            outcome.messages << (m_notProper
+                                     ? notProperMessage()
+                                     : readFailureMessage(m_error.number,
+                                                          QString::fromLatin1(m_error.description),
+                                                          QLatin1String(kReaderName)));
+            return outcome;
+        }
+        outcome.status = ReadOutcome::Status::Ok;
+        return outcome;
+    }
+
+private:
+    static QString notProperMessage()
+    {
+        return QStringLiteral("This file is not a proper ") + QLatin1String(ModelName) +
+               QStringLiteral(" Configuration file");
+    }
+
+    bool fail(const ReadError &error)
+    {
+        m_error = error;
+        return false;
+    }
+
+    bool line(QByteArray &text)
+    {
+        const std::optional<QByteArray> next = m_cursor.line();
+        if (!next)
+            return fail(kEndOfFile);
+        text = *next;
+        return true;
+    }
+
+    bool count(qint64 low, qint64 high, qint64 &value)
+    {
+        QByteArray text;
+        if (!line(text))
+            return false;
+        value = leadingNumber(text);
+        return value >= low && value <= high ? true : fail(kCountDoesNotFit);
+    }
+
+    bool readAll(ReadOutcome &outcome)
+    {
+        QByteArray text;
+        if (!line(text))
+            return false;
+        if (text != ModelName) {
+            m_notProper = true;
+            return false;
+        }
+        if (!line(text))
+            return false;
+        const std::optional<double> version = decimalNumber(text);
+        if (!version)
+            return fail(kVersionNotNumber);
+        if (*version < 1.0)
+            outcome.messages << QStringLiteral("This ") + QLatin1String(ModelName) +
+                                    QStringLiteral(" Configuration file may not be compatible "
+                                                   "with this software version ") +
+                                    QLatin1String(SoftwareVersion);
+        outcome.olderLayout = *version >= 1.0 && *version < 1.2;
+
+        Configuration &configuration = outcome.configuration;
+        if (!line(text))
+            return false;
+        const std::optional<StartupCondition> startup =
+            startupConditionFromText(QString::fromLatin1(text));
+        if (!startup)
+            return fail(kUnknownStartup);
+        configuration.startup = *startup;
+
+        for (int n = 1; n <= kItemCount; ++n) {
+            if (!readItem(configuration.table.item(n), outcome.olderLayout))
+                return false;
+        }
+
+        if (!line(text))
+            return false;
+        if (!baudRateTexts().contains(QString::fromLatin1(text)))
+            return fail(kUnknownBaudRate);
+        configuration.baudRate = QString::fromLatin1(text);
+        return true;
+    }
+
+    bool readItem(ActionItem &item, bool olderLayout)
+    {
+        qint64 nextElement = 0;
+        qint64 stringLength = 0;
+        qint64 displayLength = 0;
+        if (!count(0, std::numeric_limits<std::uint8_t>::max(), nextElement) ||
+            !count(0, std::numeric_limits<std::uint8_t>::max(), stringLength) ||
+            !count(std::numeric_limits<std::int16_t>::min(),
+                   std::numeric_limits<std::int16_t>::max(), displayLength))
+            return false;
+        // Slot 0 does not exist and the slots end at 250: editing must never index past them.
+        if (nextElement < 1 || nextElement > kMaxNextElement)
+            return fail(kElementCountOutOfRange);
+
+        qint64 bytesRead = 0;
+        qint64 tokensRead = 0;
+        for (int k = 1; k < nextElement; ++k) {
+            QByteArray bytes;
+            if (olderLayout) {
+                if (!line(bytes))
+                    return false;
+            } else {
+                QByteArray sizeLine;
+                if (!line(sizeLine))
+                    return false;
+                const std::optional<int> size = wholeNumber(sizeLine);
+                if (!size)
+                    return fail(kSizeNotNumber);
+                if (*size < kMinElementSize || *size > kMaxElementSize)
+                    return fail(kSizeOutOfRange);
+                const std::optional<QByteArray> raw = m_cursor.take(*size);
+                // The CR LF that ends the bytes' line is skipped unexamined: the bytes may be
+                // CR or LF themselves.
+                if (!raw || !m_cursor.take(2))
+                    return fail(kEndOfFile);
+                bytes = *raw;
+            }
+            if (bytes.size() < kMinElementSize || bytes.size() > kMaxElementSize)
+                return fail(kSizeOutOfRange);
+            QByteArray token;
+            if (!line(token))
+                return false;
+            item.size(k) = std::int16_t(bytes.size());
+            item.bytes(k) = bytes;
+            item.token(k) = token;
+            bytesRead += bytes.size();
+            tokensRead += token.size();
+        }
+        // The upload sends stringLength ahead of the bytes: a count that lies would put the
+        // box out of step.
+        if (bytesRead != stringLength || tokensRead != displayLength)
+            return fail(kCountsDisagree);
+        item.nextElement = std::uint8_t(nextElement);
+        item.stringLength = std::uint8_t(stringLength);
+        item.displayLength = std::int16_t(displayLength);
+        return true;
+    }
+
+    Cursor m_cursor;
+    ReadError m_error{0, ""};
+    bool m_notProper = false;
+};
+} // namespace
+
+QByteArray writeConfiguration(const Configuration &configuration)
+{
+    QByteArray out;
+    const auto line = [&out](const QByteArray &text) {
+        out += text;
+        out += kLineEnd;
+    };
+    line(ModelName);
+    line(SoftwareVersion);
+    line(startupConditionText(configuration.startup).toLatin1());
+    for (int n = 1; n <= kItemCount; ++n) {
+        const ActionItem &item = configuration.table.item(n);
+        line(QByteArray::number(item.nextElement));
+        line(QByteArray::number(item.stringLength));
+        line(QByteArray::number(item.displayLength));
+        for (int k = 1; k < item.nextElement && k <= kSlotCount; ++k) {
+            line(QByteArray::number(item.size(k)));
+            line(item.bytes(k));
+            line(item.token(k));
+        }
+    }
+    line(configuration.baudRate.toLatin1());
+    return out;
+}
+
+ReadOutcome readConfiguration(const QByteArray &data)
+{
+    return Reader(data).read();
+}
+
+QString readFailureMessage(int number, const QString &description, const QString &source)
+{
+    return QStringLiteral("Error Number: ") + QString::number(number) + QStringLiteral("\r\n") +
+           QStringLiteral("Error Msg   : ") + description + QLatin1Char(' ') + source;
+}
+
+} // namespace qx40

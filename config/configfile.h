@@ -28,4 +28,7 @@ struct ReadOutcome
 // never leave a half-read table behind.
 ReadOutcome readConfiguration(const QByteArray &data);
 
+// "Error Number: n" CR LF "Error Msg   : description source", the box of a failed read.
+QString readFailureMessage(int number, const QString &description, const QString &source);
+
 } // namespace qx40

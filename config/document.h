@@ -45,6 +45,8 @@ public:
     void reinitialise();
 
 private:
+    void makeCurrent(const QString &path);
+
     Configuration m_configuration;
     QString m_currentFilePath;
     QString m_currentFileName;

@@ -1,1 +1,82 @@
-// Placeholder until implemented.
+#include "config/library.h"
+
+#include "app/constants.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <algorithm>
+
+namespace qx40 {
+
+namespace {
+const QString kFolderName = QStringLiteral("patternConfigs");
+
+QString dottedExtension()
+{
+    return QLatin1Char('.') + QLatin1String(FileExtension);
+}
+} // namespace
+
+QString libraryFolderPath()
+{
+    return QDir::currentPath() + QLatin1Char('/') + kFolderName + QLatin1Char('/');
+}
+
+QString configurationPath(const QString &name)
+{
+    return libraryFolderPath() + name + dottedExtension();
+}
+
+bool isListedFileName(const QString &fileName)
+{
+    const QString extension = dottedExtension();
+    const qsizetype first = fileName.indexOf(extension);
+    // A name shorter than the extension has no occurrence at all; -1 must not pass for its end.
+    return first >= 0 && first == fileName.size() - extension.size();
+}
+
+QStringList sortCollection(const QStringList &names)
+{
+    QStringList sorted = names;
+    // QString compares code unit by code unit, which is the character-code order.
+    std::sort(sorted.begin(), sorted.end());
+    return sorted;
+}
+
+Listing listConfigurations()
+{
+    Listing listing;
+    const QString folder = libraryFolderPath();
+    if (!QDir().mkpath(folder)) {
+        listing.error = QStringLiteral("The configuration folder \"%1\" could not be created.")
+                            .arg(QDir::toNativeSeparators(folder));
+        return listing;
+    }
+    const QFileInfo info(folder);
+    if (!info.isDir() || !info.isReadable()) {
+        listing.error = QStringLiteral("The configuration folder \"%1\" could not be read.")
+                            .arg(QDir::toNativeSeparators(folder));
+        return listing;
+    }
+    // Hidden, because a file named only ".qxc" is listed (as the empty name).
+    const QStringList files =
+        QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDir::NoSort);
+    const qsizetype extensionSize = dottedExtension().size();
+    for (const QString &file : sortCollection(files)) {
+        if (isListedFileName(file))
+            listing.names << file.chopped(extensionSize);
+    }
+    return listing;
+}
+
+std::optional<QString> nameOutsideLibrary(const QString &name)
+{
+    if (name.contains(QLatin1Char('/')) || name.contains(QLatin1Char('\\')) ||
+        name == QLatin1String(".") || name == QLatin1String(".."))
+        return QStringLiteral("\"%1\" cannot be used as a configuration name: a name may not "
+                              "contain / or \\ and may not be . or ..")
+            .arg(name);
+    return std::nullopt;
+}
+
+} // namespace qx40

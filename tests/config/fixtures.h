@@ -1,0 +1,93 @@
+#pragma once
+
+#include "model/configuration.h"
+#include "model/elements.h"
+
+#include <QByteArray>
+#include <QFile>
+#include <QList>
+
+// The worked examples kept as files, and the configurations they hold built through the model.
+namespace fixtures {
+
+inline QString path(const char *name)
+{
+    return QStringLiteral(QX40_FIXTURES_DIR "/") + name;
+}
+
+inline QByteArray read(const char *name)
+{
+    QFile file(path(name));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// Item 1 holds the typed characters O and N; CTS assertion; 19200.
+inline qx40::Configuration workedExample()
+{
+    qx40::Configuration configuration;
+    qx40::ActionItem &item = configuration.table.item(1);
+    qx40::appendElement(item, qx40::characterElement('O'));
+    qx40::appendElement(item, qx40::characterElement('N'));
+    configuration.startup = qx40::StartupCondition::CtsAssertion;
+    configuration.baudRate = QStringLiteral("19200");
+    return configuration;
+}
+
+// Item 1 holds bytes that end or break lines, NUL, FF, the escaped 1B and a carriage return.
+inline qx40::Configuration lineEndBytes()
+{
+    qx40::Configuration configuration;
+    qx40::ActionItem &item = configuration.table.item(1);
+    for (const char *entry : {"0D", "0A", "00", "FF", "1B"})
+        qx40::appendElement(item, qx40::hexElement(entry));
+    qx40::appendElement(item, qx40::carriageReturnElement());
+    qx40::appendElement(configuration.table.item(33), qx40::characterElement('Z'));
+    configuration.baudRate = QStringLiteral("57600");
+    return configuration;
+}
+
+// The version 1.1 file: item 1 holds A and a one-second wait, item 20 the hex byte 7F.
+inline qx40::Configuration version11()
+{
+    qx40::Configuration configuration;
+    qx40::appendElement(configuration.table.item(1), qx40::characterElement('A'));
+    qx40::appendElement(configuration.table.item(1), qx40::waitElement(3));
+    qx40::appendElement(configuration.table.item(20), qx40::hexElement("7F"));
+    configuration.startup = qx40::StartupCondition::CtsAssertion;
+    configuration.baudRate = QStringLiteral("4800");
+    return configuration;
+}
+
+// Lines of a file without raw line-end bytes in its elements, numbered from 1.
+inline QList<QByteArray> lines(const QByteArray &data)
+{
+    QList<QByteArray> result = data.split('\n');
+    result.removeLast();
+    for (QByteArray &line : result)
+        line.chop(1);
+    return result;
+}
+
+inline QByteArray joined(const QList<QByteArray> &lines)
+{
+    QByteArray data;
+    for (const QByteArray &line : lines)
+        data += line + "\r\n";
+    return data;
+}
+
+inline QByteArray withLine(const QByteArray &data, int number, const QByteArray &text)
+{
+    QList<QByteArray> all = lines(data);
+    all[number - 1] = text;
+    return joined(all);
+}
+
+inline QByteArray firstLines(const QByteArray &data, int count)
+{
+    return joined(lines(data).mid(0, count));
+}
+
+} // namespace fixtures
+
+Q_DECLARE_METATYPE(qx40::Configuration)

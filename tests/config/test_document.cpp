@@ -1,0 +1,405 @@
+#include "app/constants.h"
+#include "config/configfile.h"
+#include "config/document.h"
+#include "fixtures.h"
+
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <csignal>
+#include <sys/resource.h>
+#include <sys/stat.h>
+
+using namespace qx40;
+
+namespace {
+QByteArray contents(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+bool put(const QString &path, const QByteArray &data)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(data) == data.size();
+}
+
+QString failure(int number, const char *description)
+{
+    return readFailureMessage(number, description, "readConfiguration");
+}
+
+// Files may not grow beyond a few bytes while it lives: a write that fails even for root.
+class FileSizeLimit
+{
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        std::signal(SIGXFSZ, SIG_IGN);
+        getrlimit(RLIMIT_FSIZE, &m_previous);
+        rlimit limit = m_previous;
+        limit.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit() { setrlimit(RLIMIT_FSIZE, &m_previous); }
+
+private:
+    rlimit m_previous{};
+};
+
+// What a load or save must leave alone when it fails.
+struct Snapshot
+{
+    explicit Snapshot(const Document &document)
+        : configuration(document.configuration()), path(document.currentFilePath()),
+          name(document.currentFileName()), caption(document.caption())
+    {
+    }
+    bool operator==(const Snapshot &other) const
+    {
+        return configuration == other.configuration && path == other.path && name == other.name &&
+               caption == other.caption;
+    }
+    Configuration configuration;
+    QString path;
+    QString name;
+    QString caption;
+};
+} // namespace
+
+class TestDocument : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void startsWithoutFile();
+    void loadMakesFileCurrent();
+    void saveMakesFileCurrent();
+    void reinitialiseForgetsFile();
+    void namesThatLoadNothing_data();
+    void namesThatLoadNothing();
+    void missingFile_data();
+    void missingFile();
+    void failedReadChangesNothing_data();
+    void failedReadChangesNothing();
+    void fileThatCannotBeOpened();
+    void olderVersionIsRewritten();
+    void olderVersionRewriteFails();
+    void oldVersionNoticeThenLoad();
+    void failedSaveChangesNothing_data();
+    void failedSaveChangesNothing();
+
+private:
+    // A document holding the worked example, loaded from a file that is current.
+    void loadWorkedExample(Document &document);
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+};
+
+void TestDocument::init()
+{
+    m_dir = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_dir->isValid());
+}
+
+void TestDocument::loadWorkedExample(Document &document)
+{
+    const QString path = m_dir->filePath("Lobby.qxc");
+    QVERIFY(put(path, fixtures::read("worked-example.qxc")));
+    const Document::Outcome outcome = document.loadFile(path);
+    QVERIFY(outcome.ok && outcome.loaded);
+    QVERIFY(document.configuration() == fixtures::workedExample());
+}
+
+void TestDocument::startsWithoutFile()
+{
+    const Document document;
+    QCOMPARE(document.currentFilePath(), QString());
+    QCOMPARE(document.currentFileName(), QString());
+    QCOMPARE(document.caption(), QString("QX-40P"));
+    QVERIFY(document.configuration() == Configuration());
+}
+
+void TestDocument::loadMakesFileCurrent()
+{
+    Document document;
+    loadWorkedExample(document);
+    QCOMPARE(document.currentFilePath(), m_dir->filePath("Lobby.qxc"));
+    QCOMPARE(document.currentFileName(), QString("Lobby.qxc"));
+    QCOMPARE(document.caption(), QString("Lobby.qxc  -  QX-40"));
+    QCOMPARE(document.configuration().table.item(19).name, QString("Input 10 - falling edge"));
+}
+
+void TestDocument::saveMakesFileCurrent()
+{
+    Document document;
+    loadWorkedExample(document);
+    appendElement(document.configuration().table.item(33), carriageReturnElement());
+    const QString path = m_dir->filePath("Other.qxc");
+    const Document::Outcome outcome = document.saveFile(path);
+    QVERIFY(outcome.ok);
+    QCOMPARE(outcome.messages, QStringList());
+    QCOMPARE(document.currentFilePath(), path);
+    QCOMPARE(document.currentFileName(), QString("Other.qxc"));
+    QCOMPARE(document.caption(), QString("Other.qxc  -  QX-40"));
+    QCOMPARE(contents(path), writeConfiguration(document.configuration()));
+    // The file loaded before is left as it was.
+    QCOMPARE(contents(m_dir->filePath("Lobby.qxc")), fixtures::read("worked-example.qxc"));
+}
+
+void TestDocument::reinitialiseForgetsFile()
+{
+    Document document;
+    loadWorkedExample(document);
+    document.reinitialise();
+    QCOMPARE(document.currentFilePath(), QString());
+    QCOMPARE(document.currentFileName(), QString());
+    QCOMPARE(document.caption(), QString("QX-40P"));
+    QVERIFY(document.configuration() == Configuration());
+}
+
+void TestDocument::namesThatLoadNothing_data()
+{
+    QTest::addColumn<QString>("fileName");
+    QTest::newRow("trailing separator") << "";
+    QTest::newRow("wildcard") << "*.qxc";
+}
+
+void TestDocument::namesThatLoadNothing()
+{
+    QFETCH(QString, fileName);
+    Document document;
+    loadWorkedExample(document);
+    const Snapshot before(document);
+    // Even a real file of that name is not read.
+    QVERIFY(put(m_dir->filePath("*.qxc"), fixtures::read("fresh.qxc")));
+
+    const QString path = m_dir->path() + "/" + fileName;
+    const Document::Outcome outcome = document.loadFile(path);
+    QVERIFY(outcome.ok);
+    QVERIFY(!outcome.loaded);
+    QCOMPARE(outcome.messages, QStringList());
+    QCOMPARE(document.currentFilePath(), path);
+    QCOMPARE(document.currentFileName(), fileName);
+    QCOMPARE(document.caption(), before.caption);
+    QVERIFY(document.configuration() == before.configuration);
+}
+
+void TestDocument::missingFile_data()
+{
+    QTest::addColumn<QString>("fileName");
+    QTest::newRow("no file") << "Gone.qxc";
+    QTest::newRow("a folder") << "Folder.qxc";
+}
+
+void TestDocument::missingFile()
+{
+    QFETCH(QString, fileName);
+    QVERIFY(QDir(m_dir->path()).mkdir("Folder.qxc"));
+    Document document;
+    loadWorkedExample(document);
+    const Snapshot before(document);
+
+    const QString path = m_dir->filePath(fileName);
+    const Document::Outcome outcome = document.loadFile(path);
+    QVERIFY(!outcome.ok);
+    QVERIFY(!outcome.loaded);
+    QCOMPARE(outcome.messages, QStringList{"file does not exists"});
+    // The path stays current so that the next upload's save creates the file there.
+    QCOMPARE(document.currentFilePath(), path);
+    QCOMPARE(document.currentFileName(), QString());
+    QCOMPARE(document.caption(), before.caption);
+    QVERIFY(document.configuration() == before.configuration);
+}
+
+void TestDocument::failedReadChangesNothing_data()
+{
+    const QByteArray example = fixtures::read("worked-example.qxc");
+    const auto with = [&example](int line, const QByteArray &text) {
+        return fixtures::withLine(example, line, text);
+    };
+    const QString notProper = "This file is not a proper QX-40 Configuration file";
+    const QString compatibility =
+        "This QX-40 Configuration file may not be compatible with this software version 1.2";
+    const QString endOfFile = failure(1, "Input past end of file");
+    const QString doesNotFit = failure(4, "Number does not fit its field");
+    const QString elementCount = failure(5, "Element count out of range");
+    const QString sizeOutOfRange = failure(7, "Element size out of range");
+    const QString disagree = failure(8, "Counts disagree with the elements");
+
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QStringList>("messages");
+    QTest::newRow("model in lower case") << with(1, "qx-40") << QStringList{notProper};
+    QTest::newRow("model with a blank") << with(1, "QX-40 ") << QStringList{notProper};
+    QTest::newRow("empty file") << QByteArray() << QStringList{endOfFile};
+    QTest::newRow("version not a number")
+        << with(2, "v1.2") << QStringList{failure(2, "Version is not a number")};
+    QTest::newRow("unknown startup condition")
+        << with(3, "on cts assertion") << QStringList{failure(3, "Unknown startup condition")};
+    QTest::newRow("ends after line 50")
+        << fixtures::firstLines(example, 50) << QStringList{endOfFile};
+    QTest::newRow("ends inside element bytes")
+        << example.left(example.indexOf("\r\nO\r\n") + 2) << QStringList{endOfFile};
+    QTest::newRow("no baud rate") << fixtures::firstLines(example, 108) << QStringList{endOfFile};
+    QTest::newRow("nextElement 256") << with(4, "256") << QStringList{doesNotFit};
+    QTest::newRow("stringLength -1") << with(14, "-1") << QStringList{doesNotFit};
+    QTest::newRow("displayLength 32768") << with(15, "32768") << QStringList{doesNotFit};
+    QTest::newRow("nextElement 252") << with(13, "252") << QStringList{elementCount};
+    QTest::newRow("nextElement 0") << with(13, "0") << QStringList{elementCount};
+    QTest::newRow("letters for nextElement") << with(13, "none") << QStringList{elementCount};
+    QTest::newRow("element size letters")
+        << with(7, "one") << QStringList{failure(6, "Element size is not a number")};
+    QTest::newRow("element size with text")
+        << with(7, "1 byte") << QStringList{failure(6, "Element size is not a number")};
+    QTest::newRow("element size 0") << with(7, "0") << QStringList{sizeOutOfRange};
+    QTest::newRow("element size 3") << with(7, "3") << QStringList{sizeOutOfRange};
+    QTest::newRow("element size -1") << with(7, "-1") << QStringList{sizeOutOfRange};
+    QTest::newRow("stringLength lies") << with(5, "3") << QStringList{disagree};
+    QTest::newRow("displayLength lies") << with(6, "1") << QStringList{disagree};
+    QTest::newRow("empty item claims bytes") << with(14, "5") << QStringList{disagree};
+    QTest::newRow("unknown baud rate")
+        << with(109, "9601") << QStringList{failure(9, "Unknown baud rate")};
+    QTest::newRow("old version, then a failure")
+        << fixtures::withLine(with(2, "0.9"), 109, "")
+        << QStringList{compatibility, failure(9, "Unknown baud rate")};
+    QTest::newRow("older layout, element of three bytes")
+        << fixtures::withLine(fixtures::withLine(fixtures::read("version-1.1.qxc"), 5, "4"), 7,
+                              "AAA")
+        << QStringList{sizeOutOfRange};
+}
+
+// A file that fails leaves the configuration and the current file as they were, so that the
+// next upload cannot save a half-read table over it.
+void TestDocument::failedReadChangesNothing()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(QStringList, messages);
+    Document document;
+    loadWorkedExample(document);
+    const Snapshot before(document);
+
+    const QString path = m_dir->filePath("Bad.qxc");
+    QVERIFY(put(path, file));
+    const Document::Outcome outcome = document.loadFile(path);
+    QVERIFY(!outcome.ok);
+    QVERIFY(!outcome.loaded);
+    QCOMPARE(outcome.messages, messages);
+    QVERIFY(Snapshot(document) == before);
+    QCOMPARE(contents(path), file);
+}
+
+void TestDocument::fileThatCannotBeOpened()
+{
+    Document document;
+    loadWorkedExample(document);
+    const Snapshot before(document);
+    // A pipe exists but would never end; reading it would hang the window.
+    const QString path = m_dir->filePath("Pipe.qxc");
+    QCOMPARE(mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+
+    const Document::Outcome outcome = document.loadFile(path);
+    QVERIFY(!outcome.ok);
+    QCOMPARE(outcome.messages.size(), 1);
+    QVERIFY2(outcome.messages.first().startsWith("Cannot open \"" + path + "\""),
+             qPrintable(outcome.messages.first()));
+    QVERIFY(Snapshot(document) == before);
+}
+
+void TestDocument::olderVersionIsRewritten()
+{
+    const QString path = m_dir->filePath("Old.qxc");
+    QVERIFY(put(path, fixtures::read("version-1.1.qxc")));
+    Document document;
+    const Document::Outcome outcome = document.loadFile(path);
+    QVERIFY(outcome.ok && outcome.loaded);
+    QCOMPARE(outcome.messages, QStringList());
+    QVERIFY(document.configuration() == fixtures::version11());
+    QCOMPARE(contents(path), fixtures::read("version-1.1-rewritten.qxc"));
+    QCOMPARE(document.currentFilePath(), path);
+    QCOMPARE(document.caption(), QString("Old.qxc  -  QX-40"));
+}
+
+// The file was read whole, so its configuration is taken; the rewrite's failure is reported
+// and the old file stays as it was.
+void TestDocument::olderVersionRewriteFails()
+{
+    const QString path = m_dir->filePath("Old.qxc");
+    QVERIFY(put(path, fixtures::read("version-1.1.qxc")));
+    Document document;
+    Document::Outcome outcome;
+    {
+        const FileSizeLimit limit(16);
+        outcome = document.loadFile(path);
+    }
+    QVERIFY(!outcome.ok);
+    QVERIFY(outcome.loaded);
+    QCOMPARE(outcome.errorNumber, 21);
+    QCOMPARE(outcome.messages.size(), 1);
+    const QString message = outcome.messages.first();
+    QVERIFY2(message.startsWith("Error Number: 21\r\nError Msg   : Cannot write \"" + path + "\""),
+             qPrintable(message));
+    QVERIFY(message.endsWith(" saveFile"));
+    QVERIFY(document.configuration() == fixtures::version11());
+    QCOMPARE(document.currentFilePath(), path);
+    QCOMPARE(contents(path), fixtures::read("version-1.1.qxc"));
+}
+
+void TestDocument::oldVersionNoticeThenLoad()
+{
+    const QString path = m_dir->filePath("Ancient.qxc");
+    QVERIFY(put(path, fixtures::withLine(fixtures::read("worked-example.qxc"), 2, "0.9")));
+    Document document;
+    const Document::Outcome outcome = document.loadFile(path);
+    QVERIFY(outcome.ok && outcome.loaded);
+    QCOMPARE(outcome.messages,
+             QStringList{"This QX-40 Configuration file may not be compatible with this "
+                         "software version 1.2"});
+    QVERIFY(document.configuration() == fixtures::workedExample());
+    // Read as the current layout and not rewritten.
+    QCOMPARE(fixtures::lines(contents(path)).at(1), QByteArray("0.9"));
+}
+
+void TestDocument::failedSaveChangesNothing_data()
+{
+    QTest::addColumn<QString>("fileName");
+    QTest::addColumn<int>("sizeLimit");
+    QTest::addColumn<int>("errorNumber");
+    QTest::addColumn<QString>("description");
+    QTest::newRow("under a regular file") << "Lobby.qxc/x.qxc" << 0 << 20 << "Cannot create";
+    QTest::newRow("in a missing folder") << "missing/x.qxc" << 0 << 20 << "Cannot create";
+    QTest::newRow("write fails over the loaded file") << "Lobby.qxc" << 64 << 21 << "Cannot write";
+}
+
+void TestDocument::failedSaveChangesNothing()
+{
+    QFETCH(QString, fileName);
+    QFETCH(int, sizeLimit);
+    QFETCH(int, errorNumber);
+    QFETCH(QString, description);
+    Document document;
+    loadWorkedExample(document);
+    appendElement(document.configuration().table.item(2), characterElement('x'));
+    const Snapshot before(document);
+
+    const QString path = m_dir->filePath(fileName);
+    Document::Outcome outcome;
+    {
+        std::optional<FileSizeLimit> limit;
+        if (sizeLimit)
+            limit.emplace(rlim_t(sizeLimit));
+        outcome = document.saveFile(path);
+    }
+    QVERIFY(!outcome.ok);
+    QCOMPARE(outcome.errorNumber, errorNumber);
+    QVERIFY2(outcome.errorDescription.startsWith(description + " \"" + path + "\": "),
+             qPrintable(outcome.errorDescription));
+    QCOMPARE(outcome.messages, QStringList{outcome.errorDescription});
+    QVERIFY(Snapshot(document) == before);
+    QCOMPARE(contents(m_dir->filePath("Lobby.qxc")), fixtures::read("worked-example.qxc"));
+    QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files), QStringList{"Lobby.qxc"});
+}
+
+QTEST_GUILESS_MAIN(TestDocument)
+#include "test_document.moc"

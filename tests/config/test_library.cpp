@@ -1,0 +1,172 @@
+#include "config/library.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace qx40;
+
+namespace {
+void touch(const QString &path)
+{
+    QFile file(path);
+    QVERIFY2(file.open(QIODevice::WriteOnly), qPrintable(path));
+}
+} // namespace
+
+class TestLibrary : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void folderAndPaths();
+    void listedFileNames_data();
+    void listedFileNames();
+    void sortOrder_data();
+    void sortOrder();
+    void listingExample();
+    void emptyFolderIsCreated();
+    void folderThatCannotBeCreated();
+    void namesOutsideLibrary_data();
+    void namesOutsideLibrary();
+
+private:
+    QTemporaryDir *m_dir = nullptr;
+    QString m_previousDir;
+};
+
+void TestLibrary::init()
+{
+    m_previousDir = QDir::currentPath();
+    m_dir = new QTemporaryDir;
+    QVERIFY(m_dir->isValid());
+    QVERIFY(QDir::setCurrent(m_dir->path()));
+}
+
+void TestLibrary::cleanup()
+{
+    QDir::setCurrent(m_previousDir);
+    delete m_dir;
+    m_dir = nullptr;
+}
+
+void TestLibrary::folderAndPaths()
+{
+    const QString folder = QDir::currentPath() + "/patternConfigs/";
+    QCOMPARE(libraryFolderPath(), folder);
+    QCOMPARE(configurationPath("Lobby"), folder + "Lobby.qxc");
+    // Used exactly as typed: blanks, case and an extension already there all stay.
+    QCOMPARE(configurationPath(" x.qxc "), folder + " x.qxc .qxc");
+}
+
+void TestLibrary::listedFileNames_data()
+{
+    QTest::addColumn<QString>("fileName");
+    QTest::addColumn<bool>("listed");
+    QTest::newRow("plain") << "abc.qxc" << true;
+    QTest::newRow("only extension") << ".qxc" << true;
+    QTest::newRow("blank inside") << "a b.qxc" << true;
+    QTest::newRow("upper-case extension") << "x.QXC" << false;
+    QTest::newRow("extension twice") << "c.qxc.qxc" << false;
+    QTest::newRow("other extension") << "notes.txt" << false;
+    QTest::newRow("three characters") << "abc" << false;
+    QTest::newRow("empty") << "" << false;
+    QTest::newRow("extension without dot") << "aqxc" << false;
+}
+
+void TestLibrary::listedFileNames()
+{
+    QFETCH(QString, fileName);
+    QFETCH(bool, listed);
+    QCOMPARE(isListedFileName(fileName), listed);
+}
+
+void TestLibrary::sortOrder_data()
+{
+    QTest::addColumn<QStringList>("names");
+    QTest::addColumn<QStringList>("sorted");
+    QTest::newRow("empty") << QStringList() << QStringList();
+    QTest::newRow("capitals first")
+        << QStringList{"abc.qxc", "Zed.qxc", "a.qxc"} << QStringList{"Zed.qxc", "a.qxc", "abc.qxc"};
+    QTest::newRow("blank and hyphen before full stop")
+        << QStringList{"a.qxc", "a-b.qxc", "a b.qxc"} << QStringList{"a b.qxc", "a-b.qxc", "a.qxc"};
+    QTest::newRow("prefix first") << QStringList{"ab", "a", ""} << QStringList{"", "a", "ab"};
+    QTest::newRow("latin-1 after ascii")
+        << QStringList{QString::fromLatin1("\xe9t\xe9"), "zoo", "Zoo"}
+        << QStringList{"Zoo", "zoo", QString::fromLatin1("\xe9t\xe9")};
+    QTest::newRow("reversed run") << QStringList{"e", "d", "c", "b", "a"}
+                                  << QStringList{"a", "b", "c", "d", "e"};
+}
+
+void TestLibrary::sortOrder()
+{
+    QFETCH(QStringList, names);
+    QFETCH(QStringList, sorted);
+    const QStringList given = names;
+    QCOMPARE(sortCollection(names), sorted);
+    QCOMPARE(names, given);
+}
+
+void TestLibrary::listingExample()
+{
+    QVERIFY(QDir().mkdir("patternConfigs"));
+    for (const char *name : {"abc.qxc", "Zed.qxc", "a.qxc", "a b.qxc", "notes.txt", "x.QXC",
+                             "c.qxc.qxc", ".qxc", "abc"})
+        touch(libraryFolderPath() + name);
+    // Sub-folders are not listed, whatever their name.
+    QVERIFY(QDir().mkdir("patternConfigs/sub.qxc"));
+
+    const Listing listing = listConfigurations();
+    QCOMPARE(listing.error, QString());
+    QCOMPARE(listing.names, (QStringList{"", "Zed", "a b", "a", "abc"}));
+}
+
+void TestLibrary::emptyFolderIsCreated()
+{
+    QVERIFY(!QFileInfo::exists("patternConfigs"));
+    const Listing listing = listConfigurations();
+    QCOMPARE(listing.error, QString());
+    QVERIFY(listing.names.isEmpty());
+    QVERIFY(QFileInfo(libraryFolderPath()).isDir());
+}
+
+void TestLibrary::folderThatCannotBeCreated()
+{
+    // A regular file in the folder's place: fails even for root.
+    touch("patternConfigs");
+    const Listing listing = listConfigurations();
+    QVERIFY(listing.names.isEmpty());
+    QVERIFY(listing.error.contains("could not be created"));
+    QVERIFY(listing.error.contains("patternConfigs"));
+}
+
+void TestLibrary::namesOutsideLibrary_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("refused");
+    QTest::newRow("plain") << "Lobby" << false;
+    QTest::newRow("blanks and dots") << " a.b " << false;
+    QTest::newRow("empty") << "" << false;
+    QTest::newRow("three dots") << "..." << false;
+    QTest::newRow("slash") << "a/b" << true;
+    QTest::newRow("parent") << "../escape" << true;
+    QTest::newRow("backslash") << "a\\b" << true;
+    QTest::newRow("dot") << "." << true;
+    QTest::newRow("dot dot") << ".." << true;
+}
+
+void TestLibrary::namesOutsideLibrary()
+{
+    QFETCH(QString, name);
+    QFETCH(bool, refused);
+    const std::optional<QString> reason = nameOutsideLibrary(name);
+    QCOMPARE(reason.has_value(), refused);
+    if (reason)
+        QVERIFY(reason->contains(name));
+}
+
+QTEST_GUILESS_MAIN(TestLibrary)
+#include "test_library.moc"
