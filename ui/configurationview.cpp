@@ -63,7 +63,10 @@ void ConfigurationView::present()
     activateWindow();
 }
 
-void ConfigurationView::CloseButton_Click() { close(); }
+void ConfigurationView::CloseButton_Click()
+{
+    close();
+}
 
 void ConfigurationView::closeEvent(QCloseEvent *event)
 {

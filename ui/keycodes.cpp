@@ -15,16 +15,16 @@ constexpr int kVkCancel = 3;
 int virtualKeyFor(const QKeyEvent &event)
 {
     static const QHash<int, int> codes{
-        {Qt::Key_Cancel, kVkCancel},   {Qt::Key_Backspace, VkBackspace},
-        {Qt::Key_Tab, VkTab},          {Qt::Key_Return, VkEnter},
-        {Qt::Key_Enter, VkEnter},      {Qt::Key_Space, VkSpace},
-        {Qt::Key_PageUp, VkPageUp},    {Qt::Key_PageDown, VkPageDown},
-        {Qt::Key_End, VkEnd},          {Qt::Key_Home, VkHome},
-        {Qt::Key_Left, VkLeft},        {Qt::Key_Up, VkUp},
-        {Qt::Key_Right, VkRight},      {Qt::Key_Down, VkDown},
-        {Qt::Key_Select, VkSelect},    {Qt::Key_Printer, VkPrint},
-        {Qt::Key_Execute, VkExecute},  {Qt::Key_Print, VkPrintScreen},
-        {Qt::Key_Insert, VkInsert},    {Qt::Key_Delete, VkDelete},
+        {Qt::Key_Cancel, kVkCancel},  {Qt::Key_Backspace, VkBackspace},
+        {Qt::Key_Tab, VkTab},         {Qt::Key_Return, VkEnter},
+        {Qt::Key_Enter, VkEnter},     {Qt::Key_Space, VkSpace},
+        {Qt::Key_PageUp, VkPageUp},   {Qt::Key_PageDown, VkPageDown},
+        {Qt::Key_End, VkEnd},         {Qt::Key_Home, VkHome},
+        {Qt::Key_Left, VkLeft},       {Qt::Key_Up, VkUp},
+        {Qt::Key_Right, VkRight},     {Qt::Key_Down, VkDown},
+        {Qt::Key_Select, VkSelect},   {Qt::Key_Printer, VkPrint},
+        {Qt::Key_Execute, VkExecute}, {Qt::Key_Print, VkPrintScreen},
+        {Qt::Key_Insert, VkInsert},   {Qt::Key_Delete, VkDelete},
         {Qt::Key_Help, VkHelp},
     };
     const int key = event.key();

@@ -10,9 +10,15 @@ namespace {
 constexpr double kDesignDpi = 96.0;
 } // namespace
 
-double layoutScale(const QWidget *widget) { return widget->logicalDpiX() / kDesignDpi; }
+double layoutScale(const QWidget *widget)
+{
+    return widget->logicalDpiX() / kDesignDpi;
+}
 
-int scaled(const QWidget *widget, int pixels) { return qRound(pixels * layoutScale(widget)); }
+int scaled(const QWidget *widget, int pixels)
+{
+    return qRound(pixels * layoutScale(widget));
+}
 
 QRect scaledRect(const QWidget *widget, const QRect &rect)
 {
@@ -27,9 +33,10 @@ void place(QWidget *control, int left, int top, int width, int height)
 
 QFont uiFont(qreal points, bool bold, bool italic)
 {
-    static const QString family = QFontDatabase::families().contains(QStringLiteral("MS Sans Serif"))
-                                      ? QStringLiteral("MS Sans Serif")
-                                      : QStringLiteral("Sans Serif");
+    static const QString family =
+        QFontDatabase::families().contains(QStringLiteral("MS Sans Serif"))
+            ? QStringLiteral("MS Sans Serif")
+            : QStringLiteral("Sans Serif");
     QFont font(family);
     font.setStyleHint(QFont::SansSerif);
     font.setPointSizeF(points);

@@ -47,6 +47,7 @@ MainForm::MainForm(QWidget *parent) : QMainWindow(parent)
     buildControls();
     buildMenuAndToolbar();
     setTabOrderOfControls();
+    setFixedSize(sizeHint());
 
     connect(ButtonCombo, &QComboBox::currentIndexChanged, this, &MainForm::ButtonCombo_Click);
     connect(BaudRate, &QComboBox::currentIndexChanged, this, &MainForm::BaudRate_Click);
@@ -77,6 +78,16 @@ MainForm::~MainForm()
     if (m_uploading)
         QApplication::restoreOverrideCursor();
     delete m_configurationView;
+}
+
+ConfigurationView *MainForm::configurationView() const
+{
+    return m_configurationView;
+}
+
+HelpForm *MainForm::helpForm() const
+{
+    return m_helpForm;
 }
 
 void MainForm::Form_Load()
@@ -116,7 +127,10 @@ void MainForm::reloadMainForm()
     Form_Load();
 }
 
-void MainForm::showCaption() { setWindowTitle(m_document.caption()); }
+void MainForm::showCaption()
+{
+    setWindowTitle(m_document.caption());
+}
 
 void MainForm::showOutcomeMessages(const Document::Outcome &outcome)
 {
@@ -152,13 +166,25 @@ bool MainForm::save_file(const QString &path)
     return outcome.ok;
 }
 
-void MainForm::showMainWindow() { show(); }
+void MainForm::showMainWindow()
+{
+    show();
+}
 
-bool MainForm::isMainWindowShown() const { return isVisible(); }
+bool MainForm::isMainWindowShown() const
+{
+    return isVisible();
+}
 
-void MainForm::closeMainWindow() { close(); }
+void MainForm::closeMainWindow()
+{
+    close();
+}
 
-void MainForm::setCommPort(const QString &number) { comm_port = number; }
+void MainForm::setCommPort(const QString &number)
+{
+    comm_port = number;
+}
 
 void MainForm::BaudRate_Click()
 {

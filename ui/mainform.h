@@ -53,8 +53,8 @@ public:
     std::uint8_t baudRateHigh() const { return m_baudRateHigh; }
     std::uint8_t baudRateLow() const { return m_baudRateLow; }
     bool isUploading() const { return m_uploading; }
-    ConfigurationView *configurationView() const { return m_configurationView; }
-    HelpForm *helpForm() const { return m_helpForm; }
+    ConfigurationView *configurationView() const;
+    HelpForm *helpForm() const;
 
     // The box's reply time-out and the progress refresh interval; tests shorten them.
     void setReplyTimeout(int milliseconds);

@@ -79,9 +79,15 @@ bool MainForm::SerOutText_KeyDown(int keyCode)
     return false;
 }
 
-void MainForm::SerOutText_Click() { SerOutText->moveCaretToEnd(); }
+void MainForm::SerOutText_Click()
+{
+    SerOutText->moveCaretToEnd();
+}
 
-void MainForm::SerOutText_GotFocus() { SerOutText->moveCaretToEnd(); }
+void MainForm::SerOutText_GotFocus()
+{
+    SerOutText->moveCaretToEnd();
+}
 
 void MainForm::HexText_Change()
 {

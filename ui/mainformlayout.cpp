@@ -32,8 +32,8 @@ void name(QWidget *control, const char *objectName, const QString &accessibleNam
     control->setAccessibleName(accessibleName);
 }
 
-QLabel *makeLabel(QWidget *parent, const char *objectName, const QString &text,
-                  const QFont &font, const QColor &background)
+QLabel *makeLabel(QWidget *parent, const char *objectName, const QString &text, const QFont &font,
+                  const QColor &background)
 {
     auto *label = new QLabel(text, parent);
     name(label, objectName, text);
@@ -76,7 +76,6 @@ void MainForm::buildControls()
     m_backdrop->setFrame(QRect(QPoint(23, 161), QPoint(598, 413)));
     m_backdrop->setFixedSize(scaled(this, 640), scaled(this, 504));
     setCentralWidget(m_backdrop);
-    layout()->setSizeConstraint(QLayout::SetFixedSize);
     QWidget *area = m_backdrop;
 
     const QFont labelFont = uiFont(kLabelPoints, true);
@@ -87,8 +86,8 @@ void MainForm::buildControls()
     VersionLabel->setAccessibleName(QStringLiteral("Software version"));
     place(VersionLabel, 16, 95, 111, 17);
 
-    BaudRateLabel = makeLabel(area, "BaudRateLabel", QStringLiteral("Baud Rate"), labelFont,
-                              kWindowGrey);
+    BaudRateLabel =
+        makeLabel(area, "BaudRateLabel", QStringLiteral("Baud Rate"), labelFont, kWindowGrey);
     place(BaudRateLabel, 24, 136, 85, 17);
     BaudRate = makeList(area, "BaudRate", QStringLiteral("Baud Rate"),
                         QStringLiteral("Select the baudrate at which your projector operates"));
@@ -103,9 +102,9 @@ void MainForm::buildControls()
     place(ButtonCombo, 36, 200, 178, 21);
     KeypadButtonsLabel->setBuddy(ButtonCombo);
 
-    LabelStartupString = makeLabel(area, "LabelStartupString",
-                                   QStringLiteral("Send Startup String"), labelFont,
-                                   QApplication::palette().color(QPalette::Button));
+    LabelStartupString =
+        makeLabel(area, "LabelStartupString", QStringLiteral("Send Startup String"), labelFont,
+                  QApplication::palette().color(QPalette::Button));
     place(LabelStartupString, 241, 176, 135, 22);
     LabelStartupString->hide();
     StartupCondition = makeList(area, "StartupCondition", QStringLiteral("Send Startup String"));
@@ -142,8 +141,8 @@ void MainForm::buildControls()
     StringLengthLbl->setAccessibleName(QStringLiteral("String length"));
     place(StringLengthLbl, 136, 384, 71, 17);
 
-    PercentLabel = makeLabel(area, "PercentLabel", QStringLiteral("Percent Complete"), labelFont,
-                             kWindowGrey);
+    PercentLabel =
+        makeLabel(area, "PercentLabel", QStringLiteral("Percent Complete"), labelFont, kWindowGrey);
     place(PercentLabel, 24, 440, 127, 22);
     PercentLabel->hide();
     PercentageLabel = makeLabel(area, "PercentageLabel", QString(), labelFont, kWindowGrey);
@@ -161,9 +160,9 @@ void MainForm::buildControls()
     place(ProgressBar, 24, 464, 392, 18);
     ProgressBar->hide();
 
-    UploadButton = makeButton(
-        area, "UploadButton", QStringLiteral("Upload"),
-        QStringLiteral("Upload all the Serial Strings and Baud Rate into the device"));
+    UploadButton =
+        makeButton(area, "UploadButton", QStringLiteral("Upload"),
+                   QStringLiteral("Upload all the Serial Strings and Baud Rate into the device"));
     place(UploadButton, 506, 464, 83, 23);
 
     UploadTracker = new QTimer(this);

@@ -17,7 +17,10 @@ namespace {
 const QColor kUploadingColour(0, 255, 0);
 const QColor kFailedColour(255, 0, 0);
 
-QString model() { return QLatin1String(ModelName); }
+QString model()
+{
+    return QLatin1String(ModelName);
+}
 
 // Message A: the box is not answering at all, or stopped answering.
 void showCannotCommunicate(QWidget *parent)
@@ -40,9 +43,15 @@ void showProblemSending(QWidget *parent)
 }
 } // namespace
 
-void MainForm::setReplyTimeout(int milliseconds) { m_upload.setReplyTimeout(milliseconds); }
+void MainForm::setReplyTimeout(int milliseconds)
+{
+    m_upload.setReplyTimeout(milliseconds);
+}
 
-void MainForm::setUploadTrackerInterval(int milliseconds) { m_trackerInterval = milliseconds; }
+void MainForm::setUploadTrackerInterval(int milliseconds)
+{
+    m_trackerInterval = milliseconds;
+}
 
 void MainForm::setProgressTotal()
 {
@@ -83,7 +92,10 @@ void MainForm::UploadButton_Click()
         endUpload();
 }
 
-void MainForm::onUploadSynchronised() { UploadTracker->start(m_trackerInterval); }
+void MainForm::onUploadSynchronised()
+{
+    UploadTracker->start(m_trackerInterval);
+}
 
 void MainForm::UploadTracker_Timer()
 {

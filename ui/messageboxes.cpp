@@ -23,8 +23,7 @@ public:
             message.setStandardButtons(QMessageBox::Ok);
         }
         const int answer = message.exec();
-        return answer == QMessageBox::Yes || answer == QMessageBox::No ||
-                       answer == QMessageBox::Ok
+        return answer == QMessageBox::Yes || answer == QMessageBox::No || answer == QMessageBox::Ok
                    ? QMessageBox::StandardButton(answer)
                    : QMessageBox::Cancel;
     }
@@ -35,15 +34,20 @@ MessageBoxes *g_current = &g_real;
 
 } // namespace
 
-MessageBoxes &MessageBoxes::current() { return *g_current; }
+MessageBoxes &MessageBoxes::current()
+{
+    return *g_current;
+}
 
-void MessageBoxes::install(MessageBoxes *boxes) { g_current = boxes ? boxes : &g_real; }
+void MessageBoxes::install(MessageBoxes *boxes)
+{
+    g_current = boxes ? boxes : &g_real;
+}
 
 void showMessage(QWidget *parent, const QString &text, const QString &title)
 {
-    MessageBoxes::current().show(
-        parent, {title.isEmpty() ? QString::fromLatin1(ModelName) : title, text,
-                 MessageBoxes::Buttons::Ok});
+    MessageBoxes::current().show(parent, {title.isEmpty() ? QString::fromLatin1(ModelName) : title,
+                                          text, MessageBoxes::Buttons::Ok});
 }
 
 QMessageBox::StandardButton askYesNoCancel(QWidget *parent, const QString &title,

@@ -6,7 +6,10 @@ namespace qx40 {
 
 SerialStringEdit::SerialStringEdit(QWidget *parent) : QPlainTextEdit(parent) {}
 
-void SerialStringEdit::setKeyDownHandler(KeyDownHandler handler) { m_keyDown = std::move(handler); }
+void SerialStringEdit::setKeyDownHandler(KeyDownHandler handler)
+{
+    m_keyDown = std::move(handler);
+}
 
 QString SerialStringEdit::text() const
 {
@@ -23,7 +26,10 @@ void SerialStringEdit::setText(const QString &text)
         setPlainText(text);
 }
 
-void SerialStringEdit::moveCaretToEnd() { moveCursor(QTextCursor::End); }
+void SerialStringEdit::moveCaretToEnd()
+{
+    moveCursor(QTextCursor::End);
+}
 
 void SerialStringEdit::keyPressEvent(QKeyEvent *event)
 {
