@@ -74,6 +74,14 @@ void HelpForm::Form_Load()
 {
     HelpText->setText(helpText());
     HelpText->setAccessibleDescription(HelpText->text());
+    // A substitute face may need more lines than the label's height: the window grows to show
+    // the whole text rather than cutting it off.
+    const int needed = HelpText->heightForWidth(HelpText->width());
+    if (needed > HelpText->height()) {
+        const int growth = needed - HelpText->height();
+        HelpText->resize(HelpText->width(), needed);
+        resize(width(), height() + growth);
+    }
 }
 
 } // namespace qx40

@@ -45,6 +45,15 @@ QLabel *makeLabel(QWidget *parent, const char *objectName, const QString &text, 
     return label;
 }
 
+// A substitute face can be wider than the one the layout was drawn for: a label keeps its
+// place but widens rather than cutting its caption off.
+void fitCaption(QLabel *label)
+{
+    const int needed = label->sizeHint().width();
+    if (needed > label->width())
+        label->resize(needed, label->height());
+}
+
 QComboBox *makeList(QWidget *parent, const char *objectName, const QString &accessibleName,
                     const QString &toolTip = QString())
 {
@@ -164,6 +173,10 @@ void MainForm::buildControls()
         makeButton(area, "UploadButton", QStringLiteral("Upload"),
                    QStringLiteral("Upload all the Serial Strings and Baud Rate into the device"));
     place(UploadButton, 506, 464, 83, 23);
+
+    for (QLabel *label :
+         {BaudRateLabel, KeypadButtonsLabel, LabelStartupString, PercentLabel, StringLengthLabel})
+        fitCaption(label);
 
     UploadTracker = new QTimer(this);
     UploadTracker->setObjectName(QStringLiteral("UploadTracker"));
