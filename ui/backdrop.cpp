@@ -4,6 +4,7 @@
 
 #include <QLinearGradient>
 #include <QPainter>
+#include <QVBoxLayout>
 
 namespace qx40 {
 
@@ -42,6 +43,20 @@ void Backdrop::paintEvent(QPaintEvent *)
         painter.setPen(QPen(Qt::black, 1));
         painter.drawRect(scaledRect(this, m_frame));
     }
+}
+
+Backdrop *setUpSizableWindow(QWidget *window, const char *objectName, const QString &title,
+                             const QSize &clientSize)
+{
+    window->setObjectName(QLatin1String(objectName));
+    window->setWindowTitle(title);
+    window->setAccessibleName(title);
+    auto *backdrop = new Backdrop(window);
+    auto *layout = new QVBoxLayout(window);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(backdrop);
+    window->resize(scaled(window, clientSize.width()), scaled(window, clientSize.height()));
+    return backdrop;
 }
 
 } // namespace qx40

@@ -30,4 +30,9 @@ private:
     QRect m_frame;
 };
 
+// Names a sizable window, fills it with a backdrop stretched over the whole of it and gives it
+// its client size in pixels at 96 dots per inch; the controls go on the backdrop returned.
+Backdrop *setUpSizableWindow(QWidget *window, const char *objectName, const QString &title,
+                             const QSize &clientSize);
+
 } // namespace qx40

@@ -6,21 +6,13 @@
 #include <QCloseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QVBoxLayout>
 
 namespace qx40 {
 
 ConfigurationView::ConfigurationView(QWidget *parent) : QWidget(parent, Qt::Window)
 {
-    setObjectName(QStringLiteral("Configuration"));
-    setWindowTitle(QStringLiteral("Current Configuration"));
-    setAccessibleName(QStringLiteral("Current Configuration"));
-
-    auto *backdrop = new Backdrop(this);
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(backdrop);
-    resize(scaled(this, 435), scaled(this, 585));
+    Backdrop *backdrop = setUpSizableWindow(this, "Configuration",
+                                            QStringLiteral("Current Configuration"), {435, 585});
 
     ConfigText = new QPlainTextEdit(backdrop);
     ConfigText->setObjectName(QStringLiteral("ConfigText"));

@@ -5,7 +5,6 @@
 #include "ui/layout.h"
 
 #include <QLabel>
-#include <QVBoxLayout>
 
 namespace qx40 {
 
@@ -48,15 +47,7 @@ QString helpText()
 
 HelpForm::HelpForm(QWidget *parent) : QWidget(parent, Qt::Window)
 {
-    setObjectName(QStringLiteral("Help_form"));
-    setWindowTitle(QStringLiteral("Help"));
-    setAccessibleName(QStringLiteral("Help"));
-
-    auto *backdrop = new Backdrop(this);
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(backdrop);
-    resize(scaled(this, 511), scaled(this, 414));
+    Backdrop *backdrop = setUpSizableWindow(this, "Help_form", QStringLiteral("Help"), {511, 414});
 
     HelpText = new QLabel(QStringLiteral("HelpText"), backdrop);
     HelpText->setObjectName(QStringLiteral("HelpText"));
