@@ -32,6 +32,8 @@ private slots:
     void menuAndToolbar_data();
     void menuAndToolbar();
     void everyControlHasAnAccessibleName();
+    void tabOrder();
+    void reinitialisationFocusesOpenSaveChooser();
 };
 
 void TestMainForm::reinitialisationRestoresEverything()
@@ -185,6 +187,38 @@ void TestMainForm::everyControlHasAnAccessibleName()
     QVERIFY(controls.size() >= 20);
     for (const QWidget *control : controls)
         QVERIFY2(!control->accessibleName().isEmpty(), qPrintable(control->objectName()));
+}
+
+void TestMainForm::tabOrder()
+{
+    MainFormFixture f;
+    QApplication::setActiveWindow(&f.form);
+    QVERIFY(QTest::qWaitForWindowActive(&f.form));
+    QCOMPARE(QApplication::focusWidget()->objectName(), QString("UploadButton"));
+    QTest::keyClick(f.buttonCombo, Qt::Key_End); // the startup condition list takes part too
+    f.form.findChild<QPushButton *>("UploadButton")->setFocus();
+
+    QStringList order;
+    for (int i = 0; i < 13; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        order << QApplication::focusWidget()->objectName();
+    }
+    QCOMPARE(order, QStringList({"ButtonCombo", "HexText", "WaitTime", "WaitButton", "HexButton",
+                                 "SerOutText", "BaudRate", "NewFile", "OpenFile", "SaveFile",
+                                 "ShowConfig", "StartupCondition", "UploadButton"}));
+}
+
+void TestMainForm::reinitialisationFocusesOpenSaveChooser()
+{
+    MainFormFixture f;
+    QWidget saveChooser;
+    saveChooser.setObjectName("SaveFile");
+    saveChooser.show();
+    QApplication::setActiveWindow(&f.form);
+    QVERIFY(QTest::qWaitForWindowActive(&f.form));
+    f.form.reloadMainForm();
+    QTRY_COMPARE(QApplication::activeWindow(), &saveChooser);
+    QVERIFY(saveChooser.isVisible());
 }
 
 QTEST_MAIN(TestMainForm)

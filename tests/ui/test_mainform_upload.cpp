@@ -98,6 +98,7 @@ class TestMainFormUpload : public QObject
 private slots:
     void success();
     void secondPressDoesNothing();
+    void closingStopsTheUpload();
     void failures_data();
     void failures();
     void portBusy();
@@ -139,6 +140,23 @@ void TestMainFormUpload::secondPressDoesNothing()
     QTRY_VERIFY_WITH_TIMEOUT(!f.form.isUploading(), 20000);
     QCOMPARE(f.texts(), QStringList{"Upload completed successfully!"});
     QCOMPARE(f.box.received().count(char(0xAA)), 1);
+}
+
+void TestMainFormUpload::closingStopsTheUpload()
+{
+    SimulatorOptions slow;
+    slow.paced = true;
+    UploadFixture f(slow);
+    QVERIFY(f.startBox());
+    QTest::mouseClick(f.uploadButton, Qt::LeftButton);
+    QVERIFY(f.form.isUploading());
+    QVERIFY(f.form.close());
+    QVERIFY(!f.form.isUploading());
+    QVERIFY(f.seen.isEmpty());
+    f.verifyReset();
+    // The port was released: another opener can have it at once.
+    QSerialPort next(f.box.devicePath());
+    QVERIFY(next.open(QIODevice::ReadWrite));
 }
 
 void TestMainFormUpload::failures_data()
