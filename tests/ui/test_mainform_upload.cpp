@@ -62,6 +62,12 @@ struct UploadFixture : MainFormFixture
             qWarning() << error;
         return started;
     }
+    // Presses Upload; true while the upload then runs.
+    bool press()
+    {
+        QTest::mouseClick(uploadButton, Qt::LeftButton);
+        return form.isUploading();
+    }
     void upload()
     {
         QTest::mouseClick(uploadButton, Qt::LeftButton);
@@ -86,6 +92,14 @@ struct UploadFixture : MainFormFixture
         QVERIFY(QApplication::overrideCursor() == nullptr);
     }
 };
+
+// A box at the line's real pace, so that an upload is still running after a press.
+SimulatorOptions paced()
+{
+    SimulatorOptions options;
+    options.paced = true;
+    return options;
+}
 
 const QColor kGreen(0, 255, 0);
 const QColor kRed(255, 0, 0);
@@ -130,12 +144,9 @@ void TestMainFormUpload::success()
 
 void TestMainFormUpload::secondPressDoesNothing()
 {
-    SimulatorOptions slow;
-    slow.paced = true;
-    UploadFixture f(slow);
+    UploadFixture f(paced());
     QVERIFY(f.startBox());
-    QTest::mouseClick(f.uploadButton, Qt::LeftButton);
-    QVERIFY(f.form.isUploading());
+    QVERIFY(f.press());
     QTest::mouseClick(f.uploadButton, Qt::LeftButton);
     QTRY_VERIFY_WITH_TIMEOUT(!f.form.isUploading(), 20000);
     QCOMPARE(f.texts(), QStringList{"Upload completed successfully!"});
@@ -144,12 +155,9 @@ void TestMainFormUpload::secondPressDoesNothing()
 
 void TestMainFormUpload::closingStopsTheUpload()
 {
-    SimulatorOptions slow;
-    slow.paced = true;
-    UploadFixture f(slow);
+    UploadFixture f(paced());
     QVERIFY(f.startBox());
-    QTest::mouseClick(f.uploadButton, Qt::LeftButton);
-    QVERIFY(f.form.isUploading());
+    QVERIFY(f.press());
     QVERIFY(f.form.close());
     QVERIFY(!f.form.isUploading());
     QVERIFY(f.seen.isEmpty());
