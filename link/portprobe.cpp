@@ -56,8 +56,8 @@ QList<PortEntry> fillPortList()
             entries.append({name + QLatin1String("  available"), probe.device});
             break;
         case ProbeResult::InUse:
-            entries.append({name + QLatin1String("  (not available)"),
-                            probe.device + QLatin1Char('\n') + probe.reason});
+            // The reason names the device too.
+            entries.append({name + QLatin1String("  (not available)"), probe.reason});
             break;
         }
     }

@@ -16,6 +16,7 @@ SerialPort::~SerialPort()
 std::optional<PortError> SerialPort::open(const QString &device)
 {
     close();
+    m_device = device;
     m_port.setPortName(device);
     m_port.setBaudRate(QSerialPort::Baud9600);
     m_port.setDataBits(QSerialPort::Data8);
@@ -58,7 +59,11 @@ void SerialPort::onError(QSerialPort::SerialPortError error)
     // Failures while opening are returned by open(); after the first report nothing more.
     if (error == QSerialPort::NoError || !m_open)
         return;
-    const PortError reported = portErrorFor(error, m_port.errorString());
+    // On a hang-up Qt passes on whatever errno was left, which tells the user nothing.
+    const QString text = error == QSerialPort::ResourceError
+                             ? QStringLiteral("Lost the connection to %1").arg(m_device)
+                             : m_port.errorString();
+    const PortError reported = portErrorFor(error, text);
     close();
     reportLater(reported);
 }

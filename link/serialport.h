@@ -38,6 +38,7 @@ private:
     void reportLater(const PortError &error);
 
     QSerialPort m_port;
+    QString m_device;
     LowLatencyMode m_lowLatency;
     bool m_open = false;
     // A report from an earlier opening is dropped.

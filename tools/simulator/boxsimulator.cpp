@@ -114,6 +114,12 @@ void BoxSimulator::hangUp()
     m_master = m_slaveKeeper = -1;
 }
 
+void BoxSimulator::sendRaw(const QByteArray &bytes)
+{
+    if (m_master >= 0) [[maybe_unused]]
+        const auto sent = ::write(m_master, bytes.constData(), bytes.size());
+}
+
 void BoxSimulator::readMaster()
 {
     char buffer[512];
@@ -122,16 +128,14 @@ void BoxSimulator::readMaster()
         if (n <= 0)
             break;
         const Clock::time_point now = Clock::now();
-        for (ssize_t i = 0; i < n; ++i) {
-            const auto byte = quint8(buffer[i]);
-            if (!m_options.paced) {
-                arrive(byte);
-                if (m_master < 0)
-                    return;
-                continue;
+        for (ssize_t i = 0; i < n && m_master >= 0; ++i) {
+            // Paced, a byte is whole at the box 10 bit times after the line was free for it.
+            Clock::time_point at = now;
+            if (m_options.paced) {
+                m_inboundFree = std::max(now, m_inboundFree) + kByteTime;
+                at = m_inboundFree;
             }
-            m_inboundFree = std::max(now, m_inboundFree) + kByteTime;
-            schedule(m_inboundFree, {EventKind::Arrival, byte});
+            arrive(quint8(buffer[i]), at);
         }
     }
 }
@@ -160,12 +164,9 @@ void BoxSimulator::armTimer()
 void BoxSimulator::runDueEvents()
 {
     while (!m_events.empty() && m_events.begin()->first <= Clock::now()) {
-        const auto [when, event] = *m_events.begin();
+        const Event event = m_events.begin()->second;
         m_events.erase(m_events.begin());
         switch (event.kind) {
-        case EventKind::Arrival:
-            arrive(event.byte);
-            break;
         case EventKind::Reply:
             if (m_master >= 0) [[maybe_unused]]
                 const auto sent = ::write(m_master, &event.byte, 1);
@@ -180,17 +181,17 @@ void BoxSimulator::runDueEvents()
     armTimer();
 }
 
-void BoxSimulator::arrive(quint8 byte)
+void BoxSimulator::arrive(quint8 byte, Clock::time_point at)
 {
     m_received.append(char(byte));
-    emit byteReceived(byte);
     const int answer = expectedReply(byte);
-    if (answer < 0)
+    emit byteReceived(byte);
+    if (answer < 0 || m_master < 0)
         return;
     if (m_exchange == m_options.hangUpAt) {
         m_place = Place::AwaitSync;
         if (m_options.paced || m_options.replyDelay.count() > 0)
-            schedule(Clock::now(), {EventKind::HangUp, 0});
+            schedule(at, {EventKind::HangUp, 0});
         else
             hangUp();
         return;
@@ -201,21 +202,22 @@ void BoxSimulator::arrive(quint8 byte)
     }
     if (m_exchange == m_options.wrongByteAt) {
         m_place = Place::AwaitSync;
-        reply(answer == kStringReply ? kByteReply : kStringReply);
+        reply(answer == kStringReply ? kByteReply : kStringReply, at);
         return;
     }
-    reply(quint8(answer));
+    reply(quint8(answer), at);
     if (m_place == Place::AwaitSync && m_exchange > 1)
         emit uploadCompleted();
 }
 
-void BoxSimulator::reply(quint8 byte)
+void BoxSimulator::reply(quint8 byte, Clock::time_point at)
 {
     if (!m_options.paced && m_options.replyDelay.count() == 0) {
         [[maybe_unused]] const auto sent = ::write(m_master, &byte, 1);
         return;
     }
-    Clock::time_point start = Clock::now() + m_options.replyDelay;
+    // Timed from when the byte was on the line, not from when this ran.
+    Clock::time_point start = at + m_options.replyDelay;
     if (m_options.paced) {
         m_outboundFree = std::max(start, m_outboundFree) + kByteTime;
         start = m_outboundFree;

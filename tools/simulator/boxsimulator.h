@@ -49,15 +49,17 @@ public:
 
     // Drops the line as an unplugged adapter does.
     void hangUp();
+    // Puts bytes on the line towards the program, as line noise would.
+    void sendRaw(const QByteArray &bytes);
 
 signals:
     // A complete upload has been received and acknowledged.
     void uploadCompleted();
-    // Any byte arrived: the host is talking.
+    // Any byte arrived; exchangeCount() already counts it and the reply is not yet out.
     void byteReceived(quint8 byte);
 
 private:
-    enum class EventKind { Arrival, Reply, HangUp };
+    enum class EventKind { Reply, HangUp };
     struct Event
     {
         EventKind kind;
@@ -69,8 +71,8 @@ private:
     void runDueEvents();
     void schedule(Clock::time_point when, Event event);
     void armTimer();
-    void arrive(quint8 byte);
-    void reply(quint8 byte);
+    void arrive(quint8 byte, Clock::time_point at);
+    void reply(quint8 byte, Clock::time_point at);
     // The reply the box owes for byte, or -1 for none; advances the box's place.
     int expectedReply(quint8 byte);
 

@@ -11,6 +11,7 @@
 #include <QTimer>
 
 #include <csignal>
+#include <sched.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -71,6 +72,8 @@ int main(int argc, char *argv[])
         {QStringLiteral("hang-up-at"), QStringLiteral("Hang up at exchange n."),
          QStringLiteral("n")},
         {QStringLiteral("once"), QStringLiteral("Exit after the first upload.")},
+        {QStringLiteral("realtime"),
+         QStringLiteral("Answer at real-time priority, as a box does whatever the PC's load.")},
     });
     parser.process(app);
 
@@ -89,6 +92,11 @@ int main(int argc, char *argv[])
     if (com < kFirstComPort || com > kLastComPort) {
         err << "--com must be 1 to 16\n";
         return 2;
+    }
+    if (parser.isSet(QStringLiteral("realtime"))) {
+        const sched_param priority{sched_get_priority_min(SCHED_FIFO)};
+        if (sched_setscheduler(0, SCHED_FIFO, &priority) != 0)
+            err << "real-time priority refused; answering at normal priority\n";
     }
     BoxSimulator box(options);
     QString error;

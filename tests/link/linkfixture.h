@@ -1,0 +1,64 @@
+#pragma once
+
+// A folder of COM links in which every number is pinned to nothing, so that the machine's own
+// serial ports stay out of the tests; simulated boxes take numbers in it.
+#include "boxsimulator.h"
+#include "link/portnames.h"
+
+#include <QFile>
+#include <QSerialPort>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <memory>
+
+namespace qx40::test {
+
+class LinkFolder
+{
+public:
+    LinkFolder()
+    {
+        for (int n = kFirstComPort; n <= kLastComPort; ++n)
+            pinToNothing(n);
+        setPortLinkFolder(m_dir.path());
+    }
+    ~LinkFolder() { setPortLinkFolder(QString()); }
+
+    QString path() const { return m_dir.path(); }
+    void pinToNothing(int n)
+    {
+        QFile::remove(portLinkPath(n, m_dir.path()));
+        QFile::link(m_dir.filePath(QStringLiteral("gone")), portLinkPath(n, m_dir.path()));
+    }
+
+    // A box on COM<n>; null (with a failed check) when no pseudo-terminal can be made.
+    std::unique_ptr<BoxSimulator> addBox(int n, const SimulatorOptions &options = {})
+    {
+        auto box = std::make_unique<BoxSimulator>(options);
+        QString error;
+        if (!box->start(m_dir.path(), n, &error)) {
+            qWarning() << error;
+            return nullptr;
+        }
+        return box;
+    }
+
+private:
+    static QString portLinkPath(int n, const QString &folder)
+    {
+        return folder + QStringLiteral("/com") + QString::number(n);
+    }
+
+    QTemporaryDir m_dir;
+};
+
+// True when nobody holds device: another opener gets it at once.
+inline bool isFree(const QString &device)
+{
+    QSerialPort port(device);
+    const bool opened = port.open(QIODevice::ReadWrite);
+    port.close();
+    return opened;
+}
+
+} // namespace qx40::test

@@ -1,0 +1,121 @@
+// The port list: free, held and absent ports, and no port left open by probing.
+#include "link/portprobe.h"
+#include "linkfixture.h"
+
+#include <QtTest>
+#include <unistd.h>
+
+using namespace qx40;
+using namespace qx40::test;
+
+Q_DECLARE_METATYPE(qx40::ProbeResult)
+
+class TestPortProbe : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void probeResults();
+    void listShowsFreeAndHeldPortsInOrder();
+    void linkFolderPinsNumbers();
+    void reasonNamesTheOwningGroup();
+    void onlyNumbers_data();
+    void onlyNumbers();
+};
+
+void TestPortProbe::probeResults()
+{
+    LinkFolder links;
+    auto freeBox = links.addBox(1);
+    auto heldBox = links.addBox(2);
+    QVERIFY(freeBox && heldBox);
+    QSerialPort holder(heldBox->devicePath());
+    QVERIFY(holder.open(QIODevice::ReadWrite));
+
+    const PortProbe free = probePort(1);
+    QCOMPARE(std::uint8_t(free.result), std::uint8_t(1));
+    QCOMPARE(free.device, freeBox->devicePath());
+    const PortProbe held = probePort(2);
+    QCOMPARE(std::uint8_t(held.result), std::uint8_t(2));
+    QVERIFY(held.reason.contains(heldBox->devicePath()));
+    QCOMPARE(std::uint8_t(probePort(3).result), std::uint8_t(0));
+    QCOMPARE(std::uint8_t(probePort(17).result), std::uint8_t(0));
+}
+
+void TestPortProbe::listShowsFreeAndHeldPortsInOrder()
+{
+    LinkFolder links;
+    auto first = links.addBox(1);
+    auto third = links.addBox(3);
+    auto twelfth = links.addBox(12);
+    QVERIFY(first && third && twelfth);
+    QSerialPort holder(third->devicePath());
+    QVERIFY(holder.open(QIODevice::ReadWrite));
+
+    const QList<PortEntry> entries = fillPortList();
+    QCOMPARE(entries.size(), 3);
+    QCOMPARE(entries[0].text, "COM1  available");
+    QCOMPARE(entries[1].text, "COM3  (not available)");
+    QCOMPARE(entries[2].text, "COM12  available");
+    QCOMPARE(entries[0].tooltip, first->devicePath());
+    QVERIFY(entries[1].tooltip.startsWith(third->devicePath()));
+    QVERIFY(entries[1].tooltip.contains("held by another program"));
+
+    // Probing opened the free ports and closed them again.
+    QVERIFY(isFree(first->devicePath()));
+    QVERIFY(isFree(twelfth->devicePath()));
+    holder.close();
+    QVERIFY(isFree(third->devicePath()));
+}
+
+void TestPortProbe::linkFolderPinsNumbers()
+{
+    LinkFolder links;
+    auto box = links.addBox(7);
+    QVERIFY(box);
+    QCOMPARE(portDevice(7), box->devicePath());
+    QCOMPARE(portLinkFolder(), links.path());
+    // A link whose device has gone leaves its number empty rather than falling back.
+    QVERIFY(portDevice(8).isEmpty());
+    // Hung up, the pseudo-terminal is gone and its link dangles.
+    box->hangUp();
+    QVERIFY(portDevice(7).isEmpty());
+    QVERIFY(portDevice(0).isEmpty());
+    setPortLinkFolder(QString());
+    QCOMPARE(portLinkFolder(), defaultPortLinkFolder());
+}
+
+void TestPortProbe::reasonNamesTheOwningGroup()
+{
+    if (::geteuid() == 0)
+        QSKIP("root may open any device");
+    QTemporaryDir dir;
+    const QString device = dir.filePath("ttyLocked");
+    QFile file(device);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.close();
+    QVERIFY(file.setPermissions(QFileDevice::Permissions()));
+    const QString reason = unavailableReason(device);
+    QVERIFY(reason.startsWith("No permission"));
+    QVERIFY(reason.contains(QFileInfo(device).group()));
+}
+
+void TestPortProbe::onlyNumbers_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("number");
+    QTest::newRow("COM12 available") << "COM12  available" << 12;
+    QTest::newRow("COM4 not available") << "COM4  (not available)" << 4;
+    QTest::newRow("no digits") << "Select a Com Port" << 0;
+    QTest::newRow("scattered digits") << "1a2b3" << 123;
+}
+
+void TestPortProbe::onlyNumbers()
+{
+    QFETCH(QString, text);
+    QFETCH(int, number);
+    QCOMPARE(OnlyNumbers(text), number);
+}
+
+QTEST_GUILESS_MAIN(TestPortProbe)
+#include "test_portprobe.moc"
