@@ -78,10 +78,8 @@ private slots:
     void loadMakesFileCurrent();
     void saveMakesFileCurrent();
     void reinitialiseForgetsFile();
-    void namesThatLoadNothing_data();
-    void namesThatLoadNothing();
-    void missingFile_data();
-    void missingFile();
+    void pathsThatReadNothing_data();
+    void pathsThatReadNothing();
     void failedReadChangesNothing_data();
     void failedReadChangesNothing();
     void fileThatCannotBeOpened();
@@ -160,56 +158,42 @@ void TestDocument::reinitialiseForgetsFile()
     QVERIFY(document.configuration() == Configuration());
 }
 
-void TestDocument::namesThatLoadNothing_data()
+void TestDocument::pathsThatReadNothing_data()
 {
     QTest::addColumn<QString>("fileName");
-    QTest::newRow("trailing separator") << "";
-    QTest::newRow("wildcard") << "*.qxc";
+    QTest::addColumn<QString>("currentName");
+    QTest::addColumn<QStringList>("messages");
+    QTest::newRow("trailing separator") << ""
+                                        << "" << QStringList();
+    QTest::newRow("wildcard") << "*.qxc"
+                              << "*.qxc" << QStringList();
+    QTest::newRow("no file") << "Gone.qxc"
+                             << "" << QStringList{"file does not exists"};
+    QTest::newRow("a folder") << "Folder.qxc"
+                              << "" << QStringList{"file does not exists"};
 }
 
-void TestDocument::namesThatLoadNothing()
+// The path becomes current all the same, so that the next upload's save goes there; the
+// configuration and the caption stay.
+void TestDocument::pathsThatReadNothing()
 {
     QFETCH(QString, fileName);
+    QFETCH(QString, currentName);
+    QFETCH(QStringList, messages);
     Document document;
     loadWorkedExample(document);
     const Snapshot before(document);
-    // Even a real file of that name is not read.
+    // Even a real file named by the wildcard is not read.
     QVERIFY(put(m_dir->filePath("*.qxc"), fixtures::read("fresh.qxc")));
+    QVERIFY(QDir(m_dir->path()).mkdir("Folder.qxc"));
 
     const QString path = m_dir->path() + "/" + fileName;
     const Document::Outcome outcome = document.loadFile(path);
-    QVERIFY(outcome.ok);
+    QCOMPARE(outcome.ok, messages.isEmpty());
     QVERIFY(!outcome.loaded);
-    QCOMPARE(outcome.messages, QStringList());
+    QCOMPARE(outcome.messages, messages);
     QCOMPARE(document.currentFilePath(), path);
-    QCOMPARE(document.currentFileName(), fileName);
-    QCOMPARE(document.caption(), before.caption);
-    QVERIFY(document.configuration() == before.configuration);
-}
-
-void TestDocument::missingFile_data()
-{
-    QTest::addColumn<QString>("fileName");
-    QTest::newRow("no file") << "Gone.qxc";
-    QTest::newRow("a folder") << "Folder.qxc";
-}
-
-void TestDocument::missingFile()
-{
-    QFETCH(QString, fileName);
-    QVERIFY(QDir(m_dir->path()).mkdir("Folder.qxc"));
-    Document document;
-    loadWorkedExample(document);
-    const Snapshot before(document);
-
-    const QString path = m_dir->filePath(fileName);
-    const Document::Outcome outcome = document.loadFile(path);
-    QVERIFY(!outcome.ok);
-    QVERIFY(!outcome.loaded);
-    QCOMPARE(outcome.messages, QStringList{"file does not exists"});
-    // The path stays current so that the next upload's save creates the file there.
-    QCOMPARE(document.currentFilePath(), path);
-    QCOMPARE(document.currentFileName(), QString());
+    QCOMPARE(document.currentFileName(), currentName);
     QCOMPARE(document.caption(), before.caption);
     QVERIFY(document.configuration() == before.configuration);
 }
