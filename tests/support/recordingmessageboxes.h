@@ -5,21 +5,23 @@
 #include <QList>
 #include <functional>
 
-// Answers message boxes without showing them and keeps what was asked.
+// Answers every message box at once and records what was shown, in order. Installs itself
+// for its lifetime.
 class RecordingMessageBoxes : public qx40::MessageBoxes
 {
 public:
-    QList<Box> shown;
-    // Taken in order; when none is left, OK boxes answer Ok and questions Cancel.
-    QList<QMessageBox::StandardButton> answers;
-    std::function<void(const Box &)> onShow;
-
     RecordingMessageBoxes() { install(this); }
     ~RecordingMessageBoxes() override { install(nullptr); }
 
+    QList<Box> shown;
+    // Answers to give, first to last; Ok for an OK box and Cancel otherwise once they run out.
+    QList<QMessageBox::StandardButton> answers;
+    // Called as each box is shown, before it is answered.
+    std::function<void(const Box &)> onShow;
+
     QMessageBox::StandardButton show(QWidget *, const Box &box) override
     {
-        shown << box;
+        shown.append(box);
         if (onShow)
             onShow(box);
         if (!answers.isEmpty())

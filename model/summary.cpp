@@ -1,0 +1,28 @@
+#include "model/summary.h"
+
+#include "app/constants.h"
+#include "model/configuration.h"
+#include "model/elements.h"
+
+namespace qx40 {
+
+QByteArray composeSummary(const ActionTable &table, const QString &startupConditionText)
+{
+    static constexpr char kCrLf[] = "\r\n";
+    // Both endings start with a blank, so two blanks follow "when".
+    QByteArray text = "Starup String will be sent when ";
+    if (startupConditionText == qx40::startupConditionText(StartupCondition::PowerOn))
+        text += QByteArray(" power is applied to the ") + ModelName;
+    else
+        text += " the CTS line is asserted";
+    text += kCrLf;
+    for (int n = 1; n <= kItemCount; ++n) {
+        const ActionItem &item = table.item(n);
+        text += item.name.toLatin1() + ':' + kCrLf;
+        text += "   String =>  " + composeDisplayText(item) + kCrLf;
+        text += kCrLf;
+    }
+    return text;
+}
+
+} // namespace qx40

@@ -1,0 +1,158 @@
+#include "mainformfixture.h"
+
+#include "model/summary.h"
+#include "ui/configurationview.h"
+#include "ui/helpform.h"
+
+using namespace qx40;
+
+namespace {
+QString startupPowerOn()
+{
+    return startupConditionText(StartupCondition::PowerOn);
+}
+
+QString shownSummary(const ConfigurationView *view)
+{
+    return view->findChild<QPlainTextEdit *>("ConfigText")->toPlainText();
+}
+} // namespace
+
+class TestSummaryHelp : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void newConfigurationGivesHundredLines();
+    void firstLine_data();
+    void firstLine();
+    void stringLinesJoinTokens();
+    void showConfigIsASnapshotInOneWindow();
+    void helpTextIsExact();
+    void helpIsOneWindowThatOutlivesTheMain();
+};
+
+void TestSummaryHelp::newConfigurationGivesHundredLines()
+{
+    const QByteArray summary = composeSummary(ActionTable(), startupPowerOn());
+    QVERIFY(summary.endsWith("\r\n\r\n"));
+    QList<QByteArray> lines = summary.split('\n');
+    QCOMPARE(lines.takeLast(), QByteArray()); // after the final CR LF
+    QCOMPARE(lines.size(), 100);
+    for (QByteArray &line : lines) {
+        QVERIFY(line.endsWith('\r'));
+        line.chop(1);
+    }
+    QCOMPARE(lines.at(0),
+             QByteArray("Starup String will be sent when  power is applied to the QX-40"));
+    for (int n = 1; n <= kItemCount; ++n) {
+        QCOMPARE(lines.at(3 * n - 2), itemName(n).toLatin1() + ':');
+        QCOMPARE(lines.at(3 * n - 1), QByteArray("   String =>  "));
+        QCOMPARE(lines.at(3 * n), QByteArray());
+    }
+    QCOMPARE(lines.at(4), QByteArray("Input 1 - rising  edge:"));
+    QCOMPARE(lines.at(94), QByteArray("Input 16 - rising  edge:"));
+    QCOMPARE(lines.at(97), QByteArray("Startup String:"));
+}
+
+void TestSummaryHelp::firstLine_data()
+{
+    QTest::addColumn<QString>("startup");
+    QTest::addColumn<QByteArray>("line");
+    QTest::newRow("power on") << "on QX-40 power on"
+                              << QByteArray("Starup String will be sent when  power is applied to "
+                                            "the QX-40\r\n");
+    QTest::newRow("CTS") << "on CTS assertion"
+                         << QByteArray("Starup String will be sent when  the CTS line is "
+                                       "asserted\r\n");
+    QTest::newRow("no selection")
+        << "" << QByteArray("Starup String will be sent when  the CTS line is asserted\r\n");
+}
+
+void TestSummaryHelp::firstLine()
+{
+    QFETCH(QString, startup);
+    QFETCH(QByteArray, line);
+    QVERIFY(composeSummary(ActionTable(), startup).startsWith(line));
+}
+
+void TestSummaryHelp::stringLinesJoinTokens()
+{
+    ActionTable table;
+    for (char c : QByteArray("PWR"))
+        appendElement(table.item(2), characterElement(c));
+    appendElement(table.item(2), carriageReturnElement());
+    appendElement(table.item(33), waitElement(3));
+    const QByteArray summary = composeSummary(table, startupPowerOn());
+    QVERIFY(summary.contains("Input 1 - rising  edge:\r\n   String =>  PWR '<CR>' \r\n\r\n"));
+    QVERIFY(summary.endsWith("Startup String:\r\n   String =>   'WAIT 1   sec' \r\n\r\n"));
+}
+
+void TestSummaryHelp::showConfigIsASnapshotInOneWindow()
+{
+    MainFormFixture f;
+    auto *showConfig = f.form.findChild<QPushButton *>("ShowConfig");
+    QTest::keyClicks(f.serOutText, "AB");
+    QTest::mouseClick(showConfig, Qt::LeftButton);
+    QPointer<ConfigurationView> view = f.form.configurationView();
+    QVERIFY(view && view->isVisible());
+    QCOMPARE(view->windowTitle(), QString("Current Configuration"));
+    const QString first = shownSummary(view);
+    QCOMPARE(first, QString::fromLatin1(
+                        composeSummary(f.form.document().configuration().table, startupPowerOn()))
+                        .replace("\r\n", "\n"));
+    QVERIFY(first.contains("   String =>  AB\n"));
+
+    QTest::keyClicks(f.serOutText, "C");
+    QCOMPARE(shownSummary(view), first);
+    QTest::keyClicks(view->findChild<QPlainTextEdit *>("ConfigText"), "typed");
+
+    QTest::mouseClick(showConfig, Qt::LeftButton);
+    QCOMPARE(f.form.configurationView(), view.data());
+    QVERIFY(shownSummary(view).contains("   String =>  ABC\n"));
+    QVERIFY(!shownSummary(view).contains("typed"));
+
+    QTest::mouseClick(view->findChild<QPushButton *>("CloseButton"), Qt::LeftButton);
+    QTRY_VERIFY(view.isNull());
+    QTest::mouseClick(showConfig, Qt::LeftButton);
+    QVERIFY(f.form.configurationView());
+}
+
+void TestSummaryHelp::helpTextIsExact()
+{
+    const QString text = helpText();
+    QCOMPARE(text.count("QX-40"), 4);
+    QCOMPARE(text.count('\n'), 6);
+    const QStringList paragraphs = text.split("\n\n");
+    QCOMPARE(paragraphs.size(), 4);
+    QVERIFY(paragraphs.at(0).startsWith("This programming interface will allow you"));
+    QVERIFY(paragraphs.at(0).contains("transmitted from the QX-40 to your serial device"));
+    QVERIFY(paragraphs.at(1).endsWith("then click 'Insert Hex'."));
+    QVERIFY(paragraphs.at(1).contains("just type direction into the Serial String textbox."));
+    QVERIFY(paragraphs.at(2).startsWith("If you want to issue"));
+    QVERIFY(paragraphs.at(2).contains("a few seconds between differnt commands."));
+    QVERIFY(paragraphs.at(3).startsWith("Connect the QX-40 to the PC"));
+    QVERIFY(paragraphs.at(3).endsWith("Slide the switch back to RUN when done."));
+}
+
+void TestSummaryHelp::helpIsOneWindowThatOutlivesTheMain()
+{
+    QPointer<HelpForm> help;
+    {
+        MainFormFixture f;
+        f.form.Content_Click();
+        help = f.form.helpForm();
+        QVERIFY(help && help->isVisible());
+        f.form.Content_Click();
+        QCOMPARE(f.form.helpForm(), help.data());
+        QCOMPARE(help->findChild<QLabel *>("HelpText")->text(), helpText());
+        QCOMPARE(help->windowTitle(), QString("Help"));
+        f.form.close();
+    }
+    QVERIFY(help && help->isVisible());
+    help->close();
+    QTRY_VERIFY(help.isNull());
+}
+
+QTEST_MAIN(TestSummaryHelp)
+#include "test_summary_help.moc"

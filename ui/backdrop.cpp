@@ -1,0 +1,62 @@
+#include "ui/backdrop.h"
+
+#include "ui/layout.h"
+
+#include <QLinearGradient>
+#include <QPainter>
+#include <QVBoxLayout>
+
+namespace qx40 {
+
+Backdrop::Backdrop(QWidget *parent) : QWidget(parent), m_baseColour(224, 224, 224) {}
+
+void Backdrop::setBaseColour(const QColor &colour)
+{
+    m_baseColour = colour;
+    update();
+}
+
+void Backdrop::setPictureRect(const QRect &rect)
+{
+    m_pictureRect = rect;
+    update();
+}
+
+void Backdrop::setFrame(const QRect &rect)
+{
+    m_frame = rect;
+    update();
+}
+
+void Backdrop::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.fillRect(rect(), m_baseColour);
+
+    const QRect picture = m_pictureRect.isEmpty() ? rect() : scaledRect(this, m_pictureRect);
+    QLinearGradient gradient(picture.topLeft(), picture.bottomRight());
+    gradient.setColorAt(0.0, m_baseColour.lighter(108));
+    gradient.setColorAt(1.0, m_baseColour.darker(108));
+    painter.fillRect(picture, gradient);
+
+    if (!m_frame.isEmpty()) {
+        painter.setPen(QPen(Qt::black, 1));
+        painter.drawRect(scaledRect(this, m_frame));
+    }
+}
+
+Backdrop *setUpSizableWindow(QWidget *window, const char *objectName, const QString &title,
+                             const QSize &clientSize)
+{
+    window->setObjectName(QLatin1String(objectName));
+    window->setWindowTitle(title);
+    window->setAccessibleName(title);
+    auto *backdrop = new Backdrop(window);
+    auto *layout = new QVBoxLayout(window);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(backdrop);
+    window->resize(scaled(window, clientSize.width()), scaled(window, clientSize.height()));
+    return backdrop;
+}
+
+} // namespace qx40

@@ -1,0 +1,78 @@
+#include "ui/helpform.h"
+
+#include "app/constants.h"
+#include "ui/backdrop.h"
+#include "ui/layout.h"
+
+#include <QLabel>
+
+namespace qx40 {
+
+QString helpText()
+{
+    const QString model = QLatin1String(ModelName);
+    const QString paragraphs[] = {
+        QStringLiteral("This programming interface will allow you to create serial strings that "
+                       "will then be transmitted from the ") +
+            model +
+            QStringLiteral(" to your serial device in order to control the device. This "
+                           "programming interface will also allow you to specify the baud rate "
+                           "at which these serial strings are transmitted to your device."),
+        QStringLiteral(
+            "To configure the commands to be transmitted to the device, first select the Action "
+            "String you want to edit using the drop down menu. Once you have selected the "
+            "command you want to edit you can begin entering the serial commands to issue to the "
+            "device for that trigger source choice. To enter ASCII characters, just type "
+            "direction into the Serial String textbox. If your device requires hexadecimal "
+            "bytes, enter the hex code for the byte necessary into the text box above the "
+            "'Insert Hex' button then click 'Insert Hex'."),
+        QStringLiteral(
+            "If you want to issue multiple serial commands to your device for one action item in "
+            "the Action String menu, you may need to include a wait between the commands so the "
+            "device has time to process the commands. We recommend a few seconds between "
+            "differnt commands. To insert a wait time just select the length of time you wish to "
+            "wait from the Insert Wait dropdown menu. You will now see this wait in the Serial "
+            "String textbox."),
+        QStringLiteral("Connect the ") + model +
+            QStringLiteral(" to the PC using the supplied null-modem serial cable. Slide the "
+                           "switch below the power LED to PRG. Power on the ") +
+            model +
+            QStringLiteral(" and then click 'Upload'. All the commands you defined and the baud "
+                           "rate for the device will be uploaded and stored in the ") +
+            model +
+            QStringLiteral(" in non-volatile memory. Slide the switch back to RUN when done."),
+    };
+    return QStringList(std::begin(paragraphs), std::end(paragraphs)).join(QStringLiteral("\n\n"));
+}
+
+HelpForm::HelpForm(QWidget *parent) : QWidget(parent, Qt::Window)
+{
+    Backdrop *backdrop = setUpSizableWindow(this, "Help_form", QStringLiteral("Help"), {511, 414});
+
+    HelpText = new QLabel(QStringLiteral("HelpText"), backdrop);
+    HelpText->setObjectName(QStringLiteral("HelpText"));
+    HelpText->setAccessibleName(QStringLiteral("Help text"));
+    HelpText->setFont(uiFont(9.75));
+    HelpText->setWordWrap(true);
+    HelpText->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    HelpText->setTextFormat(Qt::PlainText);
+    place(HelpText, 12, 6, 492, 402);
+
+    Form_Load();
+}
+
+void HelpForm::Form_Load()
+{
+    HelpText->setText(helpText());
+    HelpText->setAccessibleDescription(HelpText->text());
+    // A substitute face may need more lines than the label's height: the window grows to show
+    // the whole text rather than cutting it off.
+    const int needed = HelpText->heightForWidth(HelpText->width());
+    if (needed > HelpText->height()) {
+        const int growth = needed - HelpText->height();
+        HelpText->resize(HelpText->width(), needed);
+        resize(width(), height() + growth);
+    }
+}
+
+} // namespace qx40

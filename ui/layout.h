@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QFont>
+#include <QRect>
+
+class QWidget;
+
+namespace qx40 {
+
+// Layout figures are pixels at 96 dots per inch; these scale them to the screen's logical DPI.
+double layoutScale(const QWidget *widget);
+int scaled(const QWidget *widget, int pixels);
+QRect scaledRect(const QWidget *widget, const QRect &rect);
+void place(QWidget *control, int left, int top, int width, int height);
+
+// MS Sans Serif where it is installed, else a plain sans-serif face.
+QFont uiFont(qreal points, bool bold = false, bool italic = false);
+
+// Opens window centred on the screen it is on.
+void centreOnScreen(QWidget *window);
+
+} // namespace qx40

@@ -1,0 +1,12 @@
+#pragma once
+
+#include <QIcon>
+
+namespace qx40 {
+
+// The three 16 x 16 toolbar icons, drawn in code.
+QIcon newFileIcon();
+QIcon openFileIcon();
+QIcon saveFileIcon();
+
+} // namespace qx40
