@@ -7,6 +7,10 @@ class QWidget;
 
 namespace qx40 {
 
+// Face sizes in points: lists, buttons and entries; labels.
+inline constexpr qreal kControlPoints = 8.25;
+inline constexpr qreal kLabelPoints = 9.75;
+
 // Layout figures are pixels at 96 dots per inch; these scale them to the screen's logical DPI.
 double layoutScale(const QWidget *widget);
 int scaled(const QWidget *widget, int pixels);

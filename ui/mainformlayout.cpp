@@ -22,8 +22,6 @@ namespace qx40 {
 
 namespace {
 const QColor kWindowGrey(224, 224, 224);
-constexpr qreal kListPoints = 8.25;
-constexpr qreal kLabelPoints = 9.75;
 constexpr qreal kNamePoints = 12.0;
 
 void name(QWidget *control, const char *objectName, const QString &accessibleName)
@@ -60,7 +58,7 @@ QComboBox *makeList(QWidget *parent, const char *objectName, const QString &acce
     auto *list = new QComboBox(parent);
     name(list, objectName, accessibleName);
     list->setEditable(false);
-    list->setFont(uiFont(kListPoints, true));
+    list->setFont(uiFont(kControlPoints, true));
     list->setToolTip(toolTip);
     return list;
 }
@@ -70,7 +68,7 @@ QPushButton *makeButton(QWidget *parent, const char *objectName, const QString &
 {
     auto *button = new QPushButton(text, parent);
     name(button, objectName, text);
-    button->setFont(uiFont(kListPoints, true));
+    button->setFont(uiFont(kControlPoints, true));
     button->setToolTip(toolTip);
     return button;
 }
@@ -123,7 +121,7 @@ void MainForm::buildControls()
 
     HexText = new ClickableLineEdit(area);
     name(HexText, "HexText", QStringLiteral("Hex entry"));
-    HexText->setFont(uiFont(kListPoints, true));
+    HexText->setFont(uiFont(kControlPoints, true));
     place(HexText, 427, 173, 33, 21);
     HexButton = makeButton(area, "HexButton", QStringLiteral("Insert Hex"),
                            QStringLiteral("Enter a hexadecimal number from 0 to FF"));

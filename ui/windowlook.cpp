@@ -1,35 +1,16 @@
 #include "ui/windowlook.h"
 
-#include <QFontDatabase>
+#include "ui/layout.h"
+
 #include <QLinearGradient>
 #include <QPalette>
-#include <QScreen>
 #include <QWidget>
 
 namespace qx40 {
 
-namespace {
-
-constexpr qreal kDesignDpi = 96.0;
-
-int scaled(const QWidget *widget, int pixels)
-{
-    return qRound(pixels * widget->logicalDpiX() / kDesignDpi);
-}
-
-} // namespace
-
 QFont windowFont(qreal points)
 {
-    static const QString kFamily = QStringLiteral("MS Sans Serif");
-    QFont font;
-    if (QFontDatabase::families().contains(kFamily))
-        font.setFamily(kFamily);
-    else
-        font.setStyleHint(QFont::SansSerif);
-    font.setPointSizeF(points);
-    font.setBold(true);
-    return font;
+    return uiFont(points, true);
 }
 
 void setUpFixedWindow(QWidget *window, const QString &caption, QSize clientAt96Dpi)
@@ -49,11 +30,7 @@ void setUpFixedWindow(QWidget *window, const QString &caption, QSize clientAt96D
     window->setPalette(palette);
     window->setAutoFillBackground(true);
 
-    if (const QScreen *screen = window->screen()) {
-        QRect frame(QPoint(), window->size());
-        frame.moveCenter(screen->availableGeometry().center());
-        window->move(frame.topLeft());
-    }
+    centreOnScreen(window);
 }
 
 void setUpControl(QWidget *control, const char *name, qreal points, const QRect &at96Dpi,
@@ -63,8 +40,7 @@ void setUpControl(QWidget *control, const char *name, qreal points, const QRect 
     if (!accessibleName.isEmpty())
         control->setAccessibleName(accessibleName);
     control->setFont(windowFont(points));
-    control->setGeometry(scaled(control, at96Dpi.x()), scaled(control, at96Dpi.y()),
-                         scaled(control, at96Dpi.width()), scaled(control, at96Dpi.height()));
+    control->setGeometry(scaledRect(control, at96Dpi));
 }
 
 void makeWhite(QWidget *control)

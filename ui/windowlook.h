@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/layout.h"
+
 #include <QFont>
 #include <QRect>
 #include <QSize>
@@ -8,10 +10,6 @@
 class QWidget;
 
 namespace qx40 {
-
-// Sizes of the small windows' faces, in points.
-inline constexpr qreal kControlPoints = 8.25;
-inline constexpr qreal kLabelPoints = 9.75;
 
 // "MS Sans Serif" where installed, else the plain sans-serif face; bold.
 QFont windowFont(qreal points);
