@@ -156,6 +156,11 @@ bool Upload::isRunning() const
     return m_engine->m_running;
 }
 
+bool Upload::isPortOpen() const
+{
+    return m_engine->m_port.isOpen();
+}
+
 void Upload::abort()
 {
     if (m_engine->m_running) {

@@ -29,6 +29,8 @@ public:
     // upload runs. Opening failures are reported through finished(), never synchronously.
     bool start(int comPort, const Configuration &configuration);
     bool isRunning() const;
+    // The port is open: true from a successful opening in start() until the upload ends.
+    bool isPortOpen() const;
     // Stops a running upload: the port is closed and finished(Aborted) is emitted before this
     // returns.
     void abort();

@@ -80,6 +80,13 @@ void MainForm::UploadButton_Click()
         }
     }
 
+    if (!m_upload.start(comm_port.toInt(), m_document.configuration())) {
+        endUpload();
+        return;
+    }
+    // A port that did not open is reported next, before the button ever turns green.
+    if (!m_upload.isPortOpen())
+        return;
     setUploadButtonColour(kUploadingColour);
     UploadButton->setText(QStringLiteral("Uploading"));
     PercentLabel->show();
@@ -87,9 +94,6 @@ void MainForm::UploadButton_Click()
     PercentageLabel->show();
     PercentLabel->repaint();
     PercentageLabel->repaint();
-
-    if (!m_upload.start(comm_port.toInt(), m_document.configuration()))
-        endUpload();
 }
 
 void MainForm::onUploadSynchronised()

@@ -212,6 +212,9 @@ void TestMainFormUpload::portBusy()
     f.upload();
     QCOMPARE(f.texts(), QStringList{"Port not available, please free up the selected port"});
     QCOMPARE(f.seen.at(0).title, QString("Comm Port Error"));
+    // The port never opened, so the button never turned green.
+    QCOMPARE(f.seen.at(0).caption, QString("Upload"));
+    QVERIFY(f.seen.at(0).button != kGreen);
     QVERIFY(f.box.received().isEmpty());
     f.verifyReset();
 }
@@ -226,6 +229,8 @@ void TestMainFormUpload::missingPort()
     QVERIFY(f.seen.at(0).text.size() > QString("Error Number: ").size());
     QVERIFY(f.seen.at(1).text.startsWith("error msg: "));
     QCOMPARE(f.seen.at(1).title, QString("QX-40"));
+    QCOMPARE(f.seen.at(0).caption, QString("Upload"));
+    QVERIFY(f.seen.at(0).button != kGreen);
     f.verifyReset();
 }
 
