@@ -105,7 +105,11 @@ struct ProgramFixture
     QPointer<qx40::MainForm> main;
     QPointer<qx40::CommPortNum> commPortNum;
 
-    ProgramFixture() { start(); }
+    explicit ProgramFixture(bool startNow = true)
+    {
+        if (startNow)
+            start();
+    }
     ~ProgramFixture() { destroyWindows(); }
 
     void start()
