@@ -16,18 +16,8 @@ const QString kPromptTitle = QStringLiteral("New File");
 
 void MainForm::New_Click()
 {
-    switch (askYesNoCancel(this, kPromptTitle,
-                           QStringLiteral("Do you wish to save your current configuration?"))) {
-    case QMessageBox::Yes:
-        saveThen(AfterSave::New);
-        break;
-    case QMessageBox::No:
-        m_pending.reset();
-        finishCommand(AfterSave::New);
-        break;
-    default:
-        break;
-    }
+    askToSaveThen(AfterSave::New,
+                  QStringLiteral("Do you wish to save your current configuration?"));
 }
 
 void MainForm::Load_Click()
@@ -49,26 +39,26 @@ void MainForm::Save_click()
 
 void MainForm::Quit_Click()
 {
-    switch (askYesNoCancel(
-        this, kPromptTitle,
-        QStringLiteral("Do you wish to save your current configuration before quitting?"))) {
+    askToSaveThen(
+        AfterSave::Quit,
+        QStringLiteral("Do you wish to save your current configuration before quitting?"));
+}
+
+void MainForm::askToSaveThen(AfterSave command, const QString &prompt)
+{
+    switch (askYesNoCancel(this, kPromptTitle, prompt)) {
     case QMessageBox::Yes:
-        saveThen(AfterSave::Quit);
+        // Edits made while the chooser is open must not reach the file that the answer meant.
+        m_pending = PendingCommand{command, m_document.configuration()};
+        Save_click();
         break;
     case QMessageBox::No:
         m_pending.reset();
-        finishCommand(AfterSave::Quit);
+        finishCommand(command);
         break;
     default:
         break;
     }
-}
-
-void MainForm::saveThen(AfterSave command)
-{
-    // Edits made while the chooser is open must not reach the file that the answer meant.
-    m_pending = PendingCommand{command, m_document.configuration()};
-    Save_click();
 }
 
 void MainForm::SaveFile_NoLongerShown(bool saved)

@@ -115,7 +115,8 @@ private:
         AfterSave command;
         Configuration configuration;
     };
-    void saveThen(AfterSave command);
+    // The save prompt of New and Quit; the title is "New File" for both.
+    void askToSaveThen(AfterSave command, const QString &prompt);
     void SaveFile_NoLongerShown(bool saved);
     void finishCommand(AfterSave command);
 

@@ -52,6 +52,12 @@ inline QStringList remainingWindows()
     return names;
 }
 
+inline QByteArray contents(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(missing)");
+}
+
 // Counts the program's requests to quit, as it makes them once its last window has closed.
 class QuitRequests : public QObject
 {
@@ -162,6 +168,14 @@ struct ProgramFixture
         QTest::mouseClick(chooser->SaveNew, Qt::LeftButton);
     }
 };
+
+// Rows for each way runCommand has of running Load or Save.
+inline void addCommandWayRows()
+{
+    QTest::addColumn<QString>("how");
+    for (const char *how : {"shortcut", "toolbar", "menu"})
+        QTest::newRow(how) << QString::fromLatin1(how);
+}
 
 // Runs a file command of the main window the way a user does: "shortcut", "toolbar" or "menu".
 inline void runCommand(qx40::MainForm *main, const QString &command, const QString &how)

@@ -14,12 +14,6 @@ const QString kNewPrompt = "Do you wish to save your current configuration?";
 const QString kQuitPrompt = "Do you wish to save your current configuration before quitting?";
 const QString kLobby = "patternConfigs/Lobby.qxc";
 
-QByteArray contents(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(missing)");
-}
-
 QStringList library()
 {
     return QDir("patternConfigs").entryList(QDir::Files, QDir::Name);
@@ -212,10 +206,7 @@ void TestFileCommands::yesThenLeavingTheChooserStops()
 
 void TestFileCommands::loadOpensTheRefilledChooser_data()
 {
-    QTest::addColumn<QString>("how");
-    QTest::newRow("shortcut") << "shortcut";
-    QTest::newRow("toolbar") << "toolbar";
-    QTest::newRow("menu") << "menu";
+    addCommandWayRows();
 }
 
 void TestFileCommands::loadOpensTheRefilledChooser()
@@ -243,10 +234,7 @@ void TestFileCommands::loadOpensTheRefilledChooser()
 
 void TestFileCommands::saveAlwaysGoesThroughTheChooser_data()
 {
-    QTest::addColumn<QString>("how");
-    QTest::newRow("shortcut") << "shortcut";
-    QTest::newRow("toolbar") << "toolbar";
-    QTest::newRow("menu") << "menu";
+    addCommandWayRows();
 }
 
 void TestFileCommands::saveAlwaysGoesThroughTheChooser()

@@ -15,12 +15,6 @@ constexpr int kComPort = 3;
 const QString kPortEntry = "COM3  available";
 const QString kLobby = "patternConfigs/Lobby.qxc";
 
-QByteArray contents(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(missing)");
-}
-
 // The program with the real port list, in which only a simulated box on COM3 exists.
 struct WithBox : ProgramFixture
 {

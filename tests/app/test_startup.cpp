@@ -1,5 +1,6 @@
 #include "config/fixtures.h"
 #include "programfixture.h"
+#include "support/fakeports.h"
 #include "ui/configurationview.h"
 
 #include <QComboBox>
@@ -10,12 +11,6 @@
 using namespace qx40;
 
 namespace {
-
-const QList<PortEntry> kPorts = {
-    {"COM1  available", "/dev/ttyS0"},
-    {"COM3  (not available)", "/dev/ttyS2\nheld by another program"},
-    {"COM12  available", "/dev/ttyUSB0"},
-};
 
 void storeLobby()
 {
@@ -60,7 +55,7 @@ private slots:
 
 void TestStartup::init()
 {
-    CommPortNum::setPortSource([] { return kPorts; });
+    CommPortNum::setPortSource([] { return kFakePorts; });
 }
 
 void TestStartup::cleanup()
@@ -226,40 +221,37 @@ void TestStartup::closingSummary()
 
 void TestStartup::restartGivesTheSameConfiguration()
 {
-    Configuration saved;
-    {
-        ProgramFixture f;
-        f.startWithNewConfiguration("COM1  available");
-        QTest::keyClicks(f.serOutText(), "PWR");
-        pickEntry(f.mainChild<QComboBox>("BaudRate"), "19200");
-        pickEntry(f.mainChild<QComboBox>("ButtonCombo"), "Startup String");
-        pickEntry(f.mainChild<QComboBox>("StartupCondition"), "on CTS assertion");
-        QTest::keyClicks(f.serOutText(), "ON");
-        runCommand(f.main, "Save", "shortcut");
-        f.saveAs("Lobby");
-        QCOMPARE(f.main->windowTitle(), QString("Lobby.qxc  -  QX-40"));
-        saved = f.main->document().configuration();
-        QCOMPARE(saved.table.item(1).elementCount(), 3);
-        QCOMPARE(saved.table.item(33).elementCount(), 2);
-        QCOMPARE(saved.startup, StartupCondition::CtsAssertion);
-        QCOMPARE(saved.baudRate, QString("19200"));
+    ProgramFixture f;
+    f.startWithNewConfiguration("COM1  available");
+    QTest::keyClicks(f.serOutText(), "PWR");
+    pickEntry(f.mainChild<QComboBox>("BaudRate"), "19200");
+    pickEntry(f.mainChild<QComboBox>("ButtonCombo"), "Startup String");
+    pickEntry(f.mainChild<QComboBox>("StartupCondition"), "on CTS assertion");
+    QTest::keyClicks(f.serOutText(), "ON");
+    runCommand(f.main, "Save", "shortcut");
+    f.saveAs("Lobby");
+    QCOMPARE(f.main->windowTitle(), QString("Lobby.qxc  -  QX-40"));
+    const Configuration saved = f.main->document().configuration();
+    QCOMPARE(saved.table.item(1).elementCount(), 3);
+    QCOMPARE(saved.table.item(33).elementCount(), 2);
+    QCOMPARE(saved.startup, StartupCondition::CtsAssertion);
+    QCOMPARE(saved.baudRate, QString("19200"));
 
-        // Every window gone, then the program starts again in the same folder.
-        ProgramFixture::destroyWindows();
-        QCOMPARE(remainingWindows(), QStringList());
-        f.start();
-        f.pickPort("COM1  available");
-        f.pickInOpenFile("Lobby");
+    // Every window gone, then the program starts again in the same folder.
+    ProgramFixture::destroyWindows();
+    QCOMPARE(remainingWindows(), QStringList());
+    f.start();
+    f.pickPort("COM1  available");
+    f.pickInOpenFile("Lobby");
 
-        QVERIFY(f.main->document().configuration() == saved);
-        QCOMPARE(f.mainChild<QComboBox>("BaudRate")->currentText(), QString("19200"));
-        QCOMPARE(int(f.main->baudRateHigh()), 75);
-        QCOMPARE(int(f.main->baudRateLow()), 0);
-        QCOMPARE(f.mainChild<QComboBox>("StartupCondition")->currentText(),
-                 QString("on CTS assertion"));
-        QCOMPARE(f.serOutText()->toPlainText(), QString("PWR"));
-        QCOMPARE(f.boxes.shown.size(), 0);
-    }
+    QVERIFY(f.main->document().configuration() == saved);
+    QCOMPARE(f.mainChild<QComboBox>("BaudRate")->currentText(), QString("19200"));
+    QCOMPARE(int(f.main->baudRateHigh()), 75);
+    QCOMPARE(int(f.main->baudRateLow()), 0);
+    QCOMPARE(f.mainChild<QComboBox>("StartupCondition")->currentText(),
+             QString("on CTS assertion"));
+    QCOMPARE(f.serOutText()->toPlainText(), QString("PWR"));
+    QCOMPARE(f.boxes.shown.size(), 0);
 }
 
 QTEST_MAIN(TestStartup)
