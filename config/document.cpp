@@ -110,12 +110,17 @@ Document::Outcome Document::loadFile(const QString &path)
 
 Document::Outcome Document::saveFile(const QString &path)
 {
+    return saveFile(path, m_configuration);
+}
+
+Document::Outcome Document::saveFile(const QString &path, const Configuration &configuration)
+{
     const QString shown = QDir::toNativeSeparators(path);
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return failure(kCannotCreate,
                        QStringLiteral("Cannot create \"%1\": %2").arg(shown, file.errorString()));
-    const QByteArray data = writeConfiguration(m_configuration);
+    const QByteArray data = writeConfiguration(configuration);
     // Qt 6.4's commit() accepts a file that a failed flush left short (a full disk), so the
     // flush is checked first; without a commit the temporary file is discarded.
     if (file.write(data) != data.size() || !file.flush() || !file.commit())

@@ -41,6 +41,9 @@ public:
     // save_file: writes atomically; on failure the old file, the configuration and the current
     // file all stay as they were.
     Outcome saveFile(const QString &path);
+    // The same for another configuration, such as one kept from an earlier moment; the one
+    // being edited stays as it is.
+    Outcome saveFile(const QString &path, const Configuration &configuration);
     // A fresh configuration and no current file.
     void reinitialise();
 

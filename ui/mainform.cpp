@@ -160,7 +160,8 @@ void MainForm::showLoadedConfiguration()
 
 bool MainForm::save_file(const QString &path)
 {
-    const Document::Outcome outcome = m_document.saveFile(path);
+    const Document::Outcome outcome =
+        m_pending ? m_document.saveFile(path, m_pending->configuration) : m_document.saveFile(path);
     showCaption();
     showOutcomeMessages(outcome);
     return outcome.ok;
@@ -225,6 +226,8 @@ void MainForm::ShowConfig_Click()
     if (!m_configurationView) {
         m_configurationView = new ConfigurationView;
         m_configurationView->setAttribute(Qt::WA_DeleteOnClose);
+        connect(m_configurationView, &ConfigurationView::closing, this,
+                &MainForm::Configuration_Unload);
     }
     m_configurationView->setSummary(summary);
     m_configurationView->present();
@@ -253,6 +256,7 @@ void MainForm::closeEvent(QCloseEvent *event)
     // Close the port cleanly before the window goes.
     if (m_upload.isRunning())
         m_upload.abort();
+    m_pending.reset();
     Form_Unload();
     event->accept();
 }

@@ -7,6 +7,7 @@
 #include <QMainWindow>
 #include <QPointer>
 #include <cstdint>
+#include <optional>
 
 class QAction;
 class QComboBox;
@@ -103,6 +104,21 @@ private:
     void buildMenuAndToolbar();
     void setTabOrderOfControls();
     void StartupCondition_Click();
+    // Closing the summary: a hidden open chooser goes too, and a hidden main window.
+    void Configuration_Unload();
+
+    // New or Quit answered Yes waits for the save chooser; what it saves is the configuration
+    // as it was at the answer.
+    enum class AfterSave { New, Quit };
+    struct PendingCommand
+    {
+        AfterSave command;
+        Configuration configuration;
+    };
+    // The save prompt of New and Quit; the title is "New File" for both.
+    void askToSaveThen(AfterSave command, const QString &prompt);
+    void SaveFile_NoLongerShown(bool saved);
+    void finishCommand(AfterSave command);
 
     ActionItem &currentActionItem();
     void redisplay();
@@ -129,6 +145,7 @@ private:
     std::int16_t m_progressTotal = 0;
     QPointer<ConfigurationView> m_configurationView;
     QPointer<HelpForm> m_helpForm;
+    std::optional<PendingCommand> m_pending;
 
     Backdrop *m_backdrop = nullptr;
     QToolBar *FileToolbar = nullptr;

@@ -77,6 +77,7 @@ private slots:
     void startsWithoutFile();
     void loadMakesFileCurrent();
     void saveMakesFileCurrent();
+    void saveKeptConfiguration();
     void reinitialiseForgetsFile();
     void pathsThatReadNothing_data();
     void pathsThatReadNothing();
@@ -145,6 +146,20 @@ void TestDocument::saveMakesFileCurrent()
     QCOMPARE(contents(path), writeConfiguration(document.configuration()));
     // The file loaded before is left as it was.
     QCOMPARE(contents(m_dir->filePath("Lobby.qxc")), fixtures::read("worked-example.qxc"));
+}
+
+void TestDocument::saveKeptConfiguration()
+{
+    Document document;
+    const Configuration kept = fixtures::workedExample();
+    appendElement(document.configuration().table.item(2), carriageReturnElement());
+    const Configuration edited = document.configuration();
+    const QString path = m_dir->filePath("Kept.qxc");
+    QVERIFY(document.saveFile(path, kept).ok);
+    QCOMPARE(contents(path), fixtures::read("worked-example.qxc"));
+    QVERIFY(document.configuration() == edited);
+    QCOMPARE(document.currentFilePath(), path);
+    QCOMPARE(document.caption(), QString("Kept.qxc  -  QX-40"));
 }
 
 void TestDocument::reinitialiseForgetsFile()

@@ -1,3 +1,4 @@
+#include "support/fakeports.h"
 #include "support/pickentry.h"
 #include "support/smallwindowfixture.h"
 #include "ui/commportnum.h"
@@ -13,16 +14,6 @@
 #include <memory>
 
 using namespace qx40;
-
-namespace {
-
-const QList<PortEntry> kPorts = {
-    {"COM1  available", "/dev/ttyS0"},
-    {"COM3  (not available)", "/dev/ttyS2\nheld by another program"},
-    {"COM12  available", "/dev/ttyUSB0"},
-};
-
-} // namespace
 
 class TestCommPortNum : public QObject
 {
@@ -57,7 +48,7 @@ void TestCommPortNum::init()
     m_probes = 0;
     CommPortNum::setPortSource([this] {
         ++m_probes;
-        return kPorts;
+        return kFakePorts;
     });
 }
 
@@ -86,9 +77,9 @@ void TestCommPortNum::formLoad()
              (QStringList{"Select a Com Port", "COM1  available", "COM3  (not available)",
                           "COM12  available"}));
     QCOMPARE(window.CommPortList->currentIndex(), 0);
-    for (int i = 0; i < kPorts.size(); ++i)
+    for (int i = 0; i < kFakePorts.size(); ++i)
         QCOMPARE(window.CommPortList->itemData(i + 1, Qt::ToolTipRole).toString(),
-                 kPorts[i].tooltip);
+                 kFakePorts[i].tooltip);
     QCOMPARE(window.Label1->text(),
              QString("Which com port will the QX-40 be connected to for programming?"));
     QVERIFY(m_fixture->boxes.shown.isEmpty());

@@ -1,0 +1,18 @@
+#pragma once
+
+namespace qx40 {
+
+class CommPortNum;
+class MainForm;
+
+struct StartedWindows
+{
+    MainForm *mainForm;
+    CommPortNum *commPortNum;
+};
+
+// Opens the port window alone over the hidden main window. Every window deletes itself when
+// closed, so the program ends once none is left.
+StartedWindows start();
+
+} // namespace qx40

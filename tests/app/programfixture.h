@@ -1,0 +1,205 @@
+#pragma once
+
+#include "app/startup.h"
+#include "support/pickentry.h"
+#include "support/recordingmessageboxes.h"
+#include "support/tempworkingdir.h"
+#include "ui/commportnum.h"
+#include "ui/mainform.h"
+#include "ui/openfile.h"
+#include "ui/savefile.h"
+#include "ui/windows.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QHash>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QTimer>
+#include <QtTest>
+#include <functional>
+
+// Runs the deletions that closing windows left pending.
+inline void deletePendingWindows()
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// The program's own windows on screen, by name, sorted.
+inline QStringList visibleWindows()
+{
+    QStringList names;
+    for (const QWidget *window : QApplication::topLevelWidgets()) {
+        if (window->isVisible())
+            names << window->objectName();
+    }
+    names.sort();
+    return names;
+}
+
+// Every window the program still has, shown or not, apart from those waiting for deletion.
+inline QStringList remainingWindows()
+{
+    deletePendingWindows();
+    QStringList names;
+    for (const QWidget *window : QApplication::topLevelWidgets()) {
+        if (!window->parentWidget())
+            names << window->objectName();
+    }
+    names.sort();
+    return names;
+}
+
+inline QByteArray contents(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(missing)");
+}
+
+// Counts the program's requests to quit, as it makes them once its last window has closed.
+class QuitRequests : public QObject
+{
+public:
+    int count = 0;
+
+    QuitRequests() { qApp->installEventFilter(this); }
+    ~QuitRequests() override { qApp->removeEventFilter(this); }
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == qApp && event->type() == QEvent::Quit)
+            ++count;
+        return false;
+    }
+};
+
+// Runs the steps one after another inside QApplication::exec(), the program's own event loop,
+// which returns when the program ends. Gives, for each step run, the quit requests made by the
+// time the event loop came round to the next step, or to its end.
+inline QList<int> quitRequestsAfterSteps(const QList<std::function<void()>> &steps)
+{
+    QuitRequests requests;
+    QList<int> counts;
+    int run = 0;
+    std::function<void()> next = [&] {
+        if (run > 0)
+            counts << requests.count;
+        if (run == steps.size())
+            return;
+        steps[run++]();
+        QTimer::singleShot(0, qApp, next);
+    };
+    QTimer::singleShot(0, qApp, next);
+    // Only a program that never ends meets this.
+    QTimer stuck;
+    stuck.setSingleShot(true);
+    QObject::connect(&stuck, &QTimer::timeout, qApp, [] { QApplication::quit(); });
+    stuck.start(20000);
+    QApplication::exec();
+    if (counts.size() < run)
+        counts << requests.count;
+    return counts;
+}
+
+// The whole program started in an empty working directory, its message boxes answered.
+struct ProgramFixture
+{
+    TempWorkingDir dir;
+    RecordingMessageBoxes boxes;
+    QPointer<qx40::MainForm> main;
+    QPointer<qx40::CommPortNum> commPortNum;
+
+    explicit ProgramFixture(bool startNow = true)
+    {
+        if (startNow)
+            start();
+    }
+    ~ProgramFixture() { destroyWindows(); }
+
+    void start()
+    {
+        const qx40::StartedWindows started = qx40::start();
+        main = started.mainForm;
+        commPortNum = started.commPortNum;
+    }
+
+    static void destroyWindows()
+    {
+        QList<QPointer<QWidget>> windows;
+        for (QWidget *window : QApplication::topLevelWidgets()) {
+            if (!window->parentWidget())
+                windows << window;
+        }
+        for (const QPointer<QWidget> &window : windows)
+            delete window.data();
+        deletePendingWindows();
+    }
+
+    template <typename Child> Child *mainChild(const char *name) const
+    {
+        return main ? main->findChild<Child *>(QLatin1String(name)) : nullptr;
+    }
+    QPlainTextEdit *serOutText() const { return mainChild<QPlainTextEdit>("SerOutText"); }
+
+    void pickPort(const QString &entry) { pickEntry(commPortNum->CommPortList, entry); }
+    void pickInOpenFile(const QString &entry)
+    {
+        qx40::OpenFile *chooser = qx40::Windows::existingOpenFile();
+        QVERIFY(chooser && chooser->isVisible());
+        pickEntry(chooser->PatternSelector, entry);
+    }
+    // From the port window to the main window with a new configuration.
+    void startWithNewConfiguration(const QString &portEntry)
+    {
+        pickPort(portEntry);
+        pickInOpenFile(QStringLiteral("** Create new config file **"));
+        QVERIFY(main && main->isVisible());
+        QApplication::setActiveWindow(main);
+        QVERIFY(QTest::qWaitForWindowActive(main));
+    }
+    // Types a new name into the open save chooser and presses its Save button.
+    static void saveAs(const QString &name)
+    {
+        qx40::SaveFile *chooser = qx40::Windows::existingSaveFile();
+        QVERIFY(chooser && chooser->isVisible());
+        QTest::keyClicks(chooser->ModelToSave, name);
+        QTest::mouseClick(chooser->SaveNew, Qt::LeftButton);
+    }
+};
+
+// Rows for each way runCommand has of running Load or Save.
+inline void addCommandWayRows()
+{
+    QTest::addColumn<QString>("how");
+    for (const char *how : {"shortcut", "toolbar", "menu"})
+        QTest::newRow(how) << QString::fromLatin1(how);
+}
+
+// Runs a file command of the main window the way a user does: "shortcut", "toolbar" or "menu".
+inline void runCommand(qx40::MainForm *main, const QString &command, const QString &how)
+{
+    static const QHash<QString, std::pair<Qt::Key, QString>> kCommands = {
+        {QStringLiteral("New"), {Qt::Key_N, QStringLiteral("NewFile")}},
+        {QStringLiteral("Load"), {Qt::Key_L, QStringLiteral("OpenFile")}},
+        {QStringLiteral("Save"), {Qt::Key_S, QStringLiteral("SaveFile")}},
+        {QStringLiteral("Quit"), {Qt::Key_Q, QString()}},
+    };
+    const auto [key, toolButton] = kCommands.value(command);
+    if (how == QLatin1String("shortcut")) {
+        QApplication::setActiveWindow(main);
+        QVERIFY(QTest::qWaitForWindowActive(main));
+        QTest::keyClick(main, key, Qt::ControlModifier);
+    } else if (how == QLatin1String("toolbar")) {
+        auto *toolbar = main->findChild<QWidget *>(QStringLiteral("FileToolbar"));
+        QVERIFY(toolbar);
+        auto *button = toolbar->findChild<QWidget *>(toolButton);
+        QVERIFY2(button, qPrintable(command));
+        QTest::mouseClick(button, Qt::LeftButton);
+    } else {
+        auto *action = main->findChild<QAction *>(command);
+        QVERIFY2(action, qPrintable(command));
+        action->trigger();
+    }
+}

@@ -1,0 +1,318 @@
+#include "config/configfile.h"
+#include "config/fixtures.h"
+#include "programfixture.h"
+
+#include <QComboBox>
+#include <QPushButton>
+
+using namespace qx40;
+using Box = MessageBoxes::Box;
+
+namespace {
+
+const QString kNewPrompt = "Do you wish to save your current configuration?";
+const QString kQuitPrompt = "Do you wish to save your current configuration before quitting?";
+const QString kLobby = "patternConfigs/Lobby.qxc";
+
+QStringList library()
+{
+    return QDir("patternConfigs").entryList(QDir::Files, QDir::Name);
+}
+
+bool isPrompt(const Box &box, const QString &text)
+{
+    return box.title == "New File" && box.text == text &&
+           box.buttons == MessageBoxes::Buttons::YesNoCancel;
+}
+
+// The program past its start: Lobby, the worked example, loaded through the Load command and
+// then edited, so that what is in the editor differs from every file.
+struct Editing : ProgramFixture
+{
+    Configuration edited;
+
+    Editing()
+    {
+        if (!QDir().mkpath("patternConfigs") ||
+            !QFile::copy(fixtures::path("worked-example.qxc"), kLobby))
+            qFatal("cannot store Lobby");
+        startWithNewConfiguration("COM1  available");
+        runCommand(main, "Load", "shortcut");
+        pickInOpenFile("Lobby");
+        QTest::keyClicks(serOutText(), "AB");
+        edited = main->document().configuration();
+    }
+};
+
+} // namespace
+
+class TestFileCommands : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void newCancelOrNo_data();
+    void newCancelOrNo();
+    void newYesSavesTheConfigurationOfTheAnswer_data();
+    void newYesSavesTheConfigurationOfTheAnswer();
+    void yesThenLeavingTheChooserStops_data();
+    void yesThenLeavingTheChooserStops();
+    void loadOpensTheRefilledChooser_data();
+    void loadOpensTheRefilledChooser();
+    void saveAlwaysGoesThroughTheChooser_data();
+    void saveAlwaysGoesThroughTheChooser();
+    void quitCancelOrNo_data();
+    void quitCancelOrNo();
+    void quitYesSavesThenEnds();
+    void closeBoxAsksNothing();
+};
+
+void TestFileCommands::init()
+{
+    CommPortNum::setPortSource([] { return QList<PortEntry>{{"COM1  available", "/dev/ttyS0"}}; });
+}
+
+void TestFileCommands::cleanup()
+{
+    ProgramFixture::destroyWindows();
+    CommPortNum::setPortSource(nullptr);
+    QCOMPARE(remainingWindows(), QStringList());
+}
+
+void TestFileCommands::newCancelOrNo_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<bool>("no");
+
+    QTest::newRow("Cancel, shortcut") << "shortcut" << false;
+    QTest::newRow("No, shortcut") << "shortcut" << true;
+    QTest::newRow("No, toolbar") << "toolbar" << true;
+    QTest::newRow("No, menu") << "menu" << true;
+}
+
+void TestFileCommands::newCancelOrNo()
+{
+    QFETCH(QString, how);
+    QFETCH(bool, no);
+
+    Editing f;
+    f.boxes.answers = {no ? QMessageBox::No : QMessageBox::Cancel};
+    runCommand(f.main, "New", how);
+
+    QCOMPARE(f.boxes.shown.size(), 1);
+    QVERIFY(isPrompt(f.boxes.shown[0], kNewPrompt));
+    QCOMPARE(visibleWindows(), QStringList{"Main_form"});
+    QCOMPARE(f.main->windowTitle(), no ? QString("QX-40P") : QString("Lobby.qxc  -  QX-40"));
+    QVERIFY(f.main->document().configuration() == (no ? Configuration() : f.edited));
+    QCOMPARE(f.main->document().currentFilePath().isEmpty(), no);
+    QCOMPARE(f.serOutText()->toPlainText(), no ? QString() : QString("ONAB"));
+    QCOMPARE(contents(kLobby), fixtures::read("worked-example.qxc"));
+    QCOMPARE(library(), QStringList{"Lobby.qxc"});
+}
+
+void TestFileCommands::newYesSavesTheConfigurationOfTheAnswer_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<bool>("overwrite");
+
+    QTest::newRow("new name") << "shortcut" << false;
+    QTest::newRow("listed name overwritten") << "toolbar" << true;
+}
+
+void TestFileCommands::newYesSavesTheConfigurationOfTheAnswer()
+{
+    QFETCH(QString, how);
+    QFETCH(bool, overwrite);
+
+    Editing f;
+    f.boxes.answers = {QMessageBox::Yes, QMessageBox::Yes};
+    runCommand(f.main, "New", how);
+    SaveFile *chooser = Windows::existingSaveFile();
+    QVERIFY(chooser && chooser->isVisible());
+    QVERIFY(QTest::qWaitForWindowActive(chooser));
+    // The editor stays usable meanwhile; its later edits are not what the answer saved.
+    QTest::keyClicks(f.serOutText(), "C");
+    QCOMPARE(f.main->windowTitle(), QString("Lobby.qxc  -  QX-40"));
+
+    QString saved = "patternConfigs/Before.qxc";
+    if (overwrite) {
+        pickEntry(chooser->PatternSelector, "Lobby");
+        saved = kLobby;
+    } else {
+        f.saveAs("Before");
+    }
+
+    QCOMPARE(contents(saved), writeConfiguration(f.edited));
+    QTRY_COMPARE(f.main->windowTitle(), QString("QX-40P"));
+    QVERIFY(f.main->document().configuration() == Configuration());
+    QCOMPARE(f.main->document().currentFilePath(), QString());
+    QCOMPARE(f.serOutText()->toPlainText(), QString());
+    QCOMPARE(visibleWindows(), QStringList{"Main_form"});
+}
+
+void TestFileCommands::yesThenLeavingTheChooserStops_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QString>("leaving");
+
+    for (const QString command : {"New", "Quit"}) {
+        for (const QString leaving : {"Cancel", "close box", "overwrite cancelled"})
+            QTest::addRow("%s, %s", qPrintable(command), qPrintable(leaving)) << command << leaving;
+    }
+}
+
+void TestFileCommands::yesThenLeavingTheChooserStops()
+{
+    QFETCH(QString, command);
+    QFETCH(QString, leaving);
+
+    Editing f;
+    f.boxes.answers = {QMessageBox::Yes};
+    runCommand(f.main, command, "shortcut");
+    SaveFile *chooser = Windows::existingSaveFile();
+    QVERIFY(chooser && chooser->isVisible());
+    if (leaving == "Cancel") {
+        QTest::mouseClick(chooser->CancelButton, Qt::LeftButton);
+    } else if (leaving == "close box") {
+        chooser->close();
+    } else {
+        f.boxes.answers = {QMessageBox::Cancel};
+        pickEntry(chooser->PatternSelector, "Lobby");
+    }
+    QVERIFY(!chooser || !chooser->isVisible());
+    QCoreApplication::processEvents();
+
+    // Nothing unsaved was thrown away, and nothing was written.
+    QVERIFY(f.main);
+    QCOMPARE(visibleWindows(), QStringList{"Main_form"});
+    QVERIFY(f.main->document().configuration() == f.edited);
+    QCOMPARE(f.main->windowTitle(), QString("Lobby.qxc  -  QX-40"));
+    QCOMPARE(contents(kLobby), fixtures::read("worked-example.qxc"));
+    QCOMPARE(library(), QStringList{"Lobby.qxc"});
+
+    // The command is over: a later save is only a save.
+    runCommand(f.main, "Save", "menu");
+    f.saveAs("Later");
+    QCoreApplication::processEvents();
+    QVERIFY(f.main);
+    QCOMPARE(contents("patternConfigs/Later.qxc"), writeConfiguration(f.edited));
+    QVERIFY(f.main->document().configuration() == f.edited);
+    QCOMPARE(f.main->windowTitle(), QString("Later.qxc  -  QX-40"));
+    QCOMPARE(visibleWindows(), QStringList{"Main_form"});
+}
+
+void TestFileCommands::loadOpensTheRefilledChooser_data()
+{
+    addCommandWayRows();
+}
+
+void TestFileCommands::loadOpensTheRefilledChooser()
+{
+    QFETCH(QString, how);
+
+    Editing f;
+    QVERIFY(QFile::copy(fixtures::path("worked-example.qxc"), "patternConfigs/Added.qxc"));
+    runCommand(f.main, "Load", how);
+
+    OpenFile *chooser = Windows::existingOpenFile();
+    QVERIFY(chooser && chooser->isVisible());
+    QCOMPARE(entries(chooser->PatternSelector),
+             QStringList({"Select Config File", "** Create new config file **", "Added", "Lobby"}));
+    QCOMPARE(f.boxes.shown.size(), 0);
+    QVERIFY(f.main->document().configuration() == f.edited);
+
+    // No question: the loaded configuration replaces the edited one.
+    pickEntry(chooser->PatternSelector, "Added");
+    QVERIFY(f.main->document().configuration() == fixtures::workedExample());
+    QCOMPARE(f.main->windowTitle(), QString("Added.qxc  -  QX-40"));
+    QCOMPARE(f.boxes.shown.size(), 0);
+    QCOMPARE(visibleWindows(), QStringList{"Main_form"});
+}
+
+void TestFileCommands::saveAlwaysGoesThroughTheChooser_data()
+{
+    addCommandWayRows();
+}
+
+void TestFileCommands::saveAlwaysGoesThroughTheChooser()
+{
+    QFETCH(QString, how);
+
+    Editing f;
+    QTest::keyClicks(Windows::saveFile(*f.main).ModelToSave, "left over");
+    runCommand(f.main, "Save", how);
+
+    SaveFile *chooser = Windows::existingSaveFile();
+    QVERIFY(chooser && chooser->isVisible());
+    QVERIFY(QTest::qWaitForWindowActive(chooser));
+    QCOMPARE(entries(chooser->PatternSelector), QStringList({"** Select Config File **", "Lobby"}));
+    QCOMPARE(chooser->ModelToSave->text(), QString());
+    // A file is current, yet nothing is written before the chooser confirms.
+    QCOMPARE(contents(kLobby), fixtures::read("worked-example.qxc"));
+    QCOMPARE(f.boxes.shown.size(), 0);
+
+    f.boxes.answers = {QMessageBox::Yes};
+    pickEntry(chooser->PatternSelector, "Lobby");
+    QCOMPARE(contents(kLobby), writeConfiguration(f.edited));
+    QVERIFY(!chooser->isVisible());
+    QCoreApplication::processEvents();
+    QVERIFY(f.main->document().configuration() == f.edited);
+    QCOMPARE(visibleWindows(), QStringList{"Main_form"});
+}
+
+void TestFileCommands::quitCancelOrNo_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<bool>("no");
+
+    QTest::newRow("Cancel, shortcut") << "shortcut" << false;
+    QTest::newRow("No, shortcut") << "shortcut" << true;
+    QTest::newRow("No, menu") << "menu" << true;
+}
+
+void TestFileCommands::quitCancelOrNo()
+{
+    QFETCH(QString, how);
+    QFETCH(bool, no);
+
+    Editing f;
+    runCommand(f.main, "Save", "menu");
+    f.boxes.answers = {no ? QMessageBox::No : QMessageBox::Cancel};
+    runCommand(f.main, "Quit", how);
+
+    QCOMPARE(f.boxes.shown.size(), 1);
+    QVERIFY(isPrompt(f.boxes.shown[0], kQuitPrompt));
+    QCOMPARE(remainingWindows(),
+             no ? QStringList()
+                : QStringList({"CommPortNum", "Main_form", "OpenFile", "SaveFile"}));
+    QCOMPARE(contents(kLobby), fixtures::read("worked-example.qxc"));
+    QCOMPARE(library(), QStringList{"Lobby.qxc"});
+}
+
+void TestFileCommands::quitYesSavesThenEnds()
+{
+    Editing f;
+    f.boxes.answers = {QMessageBox::Yes};
+    runCommand(f.main, "Quit", "shortcut");
+    QTest::keyClicks(f.serOutText(), "C");
+    f.saveAs("Last");
+
+    QCOMPARE(contents("patternConfigs/Last.qxc"), writeConfiguration(f.edited));
+    QTRY_VERIFY(!f.main);
+    QCOMPARE(remainingWindows(), QStringList());
+}
+
+void TestFileCommands::closeBoxAsksNothing()
+{
+    Editing f;
+    f.main->close();
+    QCOMPARE(f.boxes.shown.size(), 0);
+    QCOMPARE(remainingWindows(), QStringList());
+    QCOMPARE(library(), QStringList{"Lobby.qxc"});
+}
+
+QTEST_MAIN(TestFileCommands)
+#include "test_filecommands.moc"
