@@ -25,6 +25,8 @@ void MainForm::Load_Click()
     OpenFile &chooser = Windows::openFile(*this);
     chooser.getFileList();
     chooser.show();
+    // A chooser left open behind the main window must not stay hidden from view.
+    chooser.raise();
 }
 
 void MainForm::Save_click()
