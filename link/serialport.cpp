@@ -1,5 +1,8 @@
 #include "link/serialport.h"
 
+#include <cerrno>
+#include <unistd.h>
+
 namespace qx40 {
 
 SerialPort::SerialPort(QObject *parent) : QObject(parent)
@@ -49,21 +52,39 @@ void SerialPort::write(char byte)
         reportLater({kPortNotOpen, QStringLiteral("Device not open")});
         return;
     }
+    // Straight to the driver: through QSerialPort's buffer every byte would arm and disarm its
+    // write notifier, an extra pass of the event loop per exchange. Bytes queued there go first.
+    const ssize_t written = m_port.bytesToWrite() > 0 ? 0 : ::write(int(m_port.handle()), &byte, 1);
+    if (written == 1)
+        return;
+    const int error = errno;
+    if (written < 0 && error != EAGAIN && error != EWOULDBLOCK && error != EINTR) {
+        const bool lost = error == EIO || error == ENXIO || error == ENODEV || error == EBADF;
+        fail(lost ? QSerialPort::ResourceError : QSerialPort::WriteError, qt_error_string(error));
+        return;
+    }
+    // The driver's buffer is full: QSerialPort keeps the byte until it drains.
     m_port.write(&byte, 1);
-    // Hands the byte to the driver now rather than on the next pass of the event loop.
-    m_port.flush();
 }
 
 void SerialPort::onError(QSerialPort::SerialPortError error)
 {
-    // Failures while opening are returned by open(); after the first report nothing more.
-    if (error == QSerialPort::NoError || !m_open)
+    // Failures while opening are returned by open().
+    if (error == QSerialPort::NoError)
+        return;
+    fail(error, m_port.errorString());
+}
+
+void SerialPort::fail(QSerialPort::SerialPortError error, const QString &text)
+{
+    // After the first report nothing more.
+    if (!m_open)
         return;
     // On a hang-up Qt passes on whatever errno was left, which tells the user nothing.
-    const QString text = error == QSerialPort::ResourceError
-                             ? QStringLiteral("Lost the connection to %1").arg(m_device)
-                             : m_port.errorString();
-    const PortError reported = portErrorFor(error, text);
+    const PortError reported =
+        portErrorFor(error, error == QSerialPort::ResourceError
+                                ? QStringLiteral("Lost the connection to %1").arg(m_device)
+                                : text);
     close();
     reportLater(reported);
 }

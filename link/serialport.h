@@ -35,6 +35,7 @@ signals:
 
 private:
     void onError(QSerialPort::SerialPortError error);
+    void fail(QSerialPort::SerialPortError error, const QString &text);
     void reportLater(const PortError &error);
 
     QSerialPort m_port;

@@ -1,4 +1,5 @@
 // Uploads through the real QSerialPort over a pseudo-terminal to a simulated box.
+#include "link/serialport.h"
 #include "link/upload.h"
 #include "linkfixture.h"
 #include "model/elements.h"
@@ -89,6 +90,7 @@ private slots:
     void replyDelay_data();
     void replyDelay();
     void hangUpMidUpload();
+    void writeOnHungUpLine();
     void portHeldByAnotherOpener();
     void portThatDoesNotExist();
     void unknownBaudRateSendsNothing();
@@ -300,6 +302,27 @@ void TestUpload::hangUpMidUpload()
     // A hung-up line keeps failing; the upload reports it once and stops listening.
     QTest::qWait(3 * kTestTimeoutMs);
     QCOMPARE(run.outcomes.size(), 1);
+}
+
+void TestUpload::writeOnHungUpLine()
+{
+    LinkFolder links;
+    auto box = links.addBox(kBoxPort);
+    QVERIFY(box);
+    SerialPort port;
+    QList<PortError> errors;
+    QObject::connect(&port, &SerialPort::failed,
+                     [&errors](const PortError &error) { errors.append(error); });
+    QVERIFY(!port.open(box->devicePath()));
+    box->hangUp();
+    // No pass of the event loop in between, so the write itself meets the hang-up.
+    port.write('A');
+    QVERIFY(!port.isOpen());
+    QTRY_COMPARE(errors.size(), 1);
+    QCOMPARE(errors.first().number, kPortErrorBase + int(QSerialPort::ResourceError));
+    QVERIFY(errors.first().description.contains(box->devicePath()));
+    QTest::qWait(kTestTimeoutMs);
+    QCOMPARE(errors.size(), 1);
 }
 
 void TestUpload::portHeldByAnotherOpener()

@@ -27,6 +27,8 @@ constexpr int kItems = 33;
 
 // 10 bit times at 9600 baud.
 constexpr std::chrono::nanoseconds kByteTime{1'000'000'000LL * 10 / 9600};
+// Bounds the timer's aim, should a loaded machine report long wake-ups for a while.
+constexpr std::chrono::nanoseconds kMaxTimerAdvance = kByteTime / 8;
 
 QString systemError(const char *what)
 {
@@ -149,8 +151,10 @@ void BoxSimulator::schedule(Clock::time_point when, Event event)
 void BoxSimulator::armTimer()
 {
     itimerspec spec{};
+    m_armedFor = {};
     if (!m_events.empty()) {
-        const auto since = m_events.begin()->first.time_since_epoch();
+        m_armedFor = m_events.begin()->first - m_timerAdvance;
+        const auto since = m_armedFor.time_since_epoch();
         const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(since);
         spec.it_value.tv_sec = seconds.count();
         spec.it_value.tv_nsec = std::chrono::nanoseconds(since - seconds).count();
@@ -161,9 +165,20 @@ void BoxSimulator::armTimer()
     ::timerfd_settime(m_timerFd, TFD_TIMER_ABSTIME, &spec, nullptr);
 }
 
+void BoxSimulator::noteWakeLatency(std::chrono::nanoseconds latency)
+{
+    m_wakeLatencies[m_wakeSamples++ % m_wakeLatencies.size()] = latency;
+    const auto filled =
+        m_wakeLatencies.begin() + std::ptrdiff_t(std::min(m_wakeSamples, m_wakeLatencies.size()));
+    m_timerAdvance = std::min(*std::min_element(m_wakeLatencies.begin(), filled), kMaxTimerAdvance);
+}
+
 void BoxSimulator::runDueEvents()
 {
-    while (!m_events.empty() && m_events.begin()->first <= Clock::now()) {
+    const Clock::time_point woke = Clock::now();
+    if (m_armedFor != Clock::time_point{} && woke >= m_armedFor)
+        noteWakeLatency(woke - m_armedFor);
+    while (!m_events.empty() && m_events.begin()->first - m_timerAdvance <= Clock::now()) {
         const Event event = m_events.begin()->second;
         m_events.erase(m_events.begin());
         switch (event.kind) {

@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QObject>
 #include <QString>
+#include <array>
 #include <chrono>
 #include <map>
 #include <memory>
@@ -71,6 +72,7 @@ private:
     void runDueEvents();
     void schedule(Clock::time_point when, Event event);
     void armTimer();
+    void noteWakeLatency(std::chrono::nanoseconds latency);
     void arrive(quint8 byte, Clock::time_point at);
     void reply(quint8 byte, Clock::time_point at);
     // The reply the box owes for byte, or -1 for none; advances the box's place.
@@ -83,6 +85,12 @@ private:
     std::unique_ptr<QSocketNotifier> m_masterNotifier;
     std::unique_ptr<QSocketNotifier> m_timerNotifier;
     std::multimap<Clock::time_point, Event> m_events;
+    // The timer is aimed early by the least wake-up latency seen lately, so that a reply
+    // leaves at its time rather than one wake-up later, and almost never before it.
+    std::array<std::chrono::nanoseconds, 64> m_wakeLatencies{};
+    std::size_t m_wakeSamples = 0;
+    std::chrono::nanoseconds m_timerAdvance{0};
+    Clock::time_point m_armedFor{};
     Clock::time_point m_inboundFree{};
     Clock::time_point m_outboundFree{};
     QString m_devicePath;
