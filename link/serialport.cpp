@@ -1,7 +1,9 @@
 #include "link/serialport.h"
 
+#ifdef Q_OS_UNIX
 #include <cerrno>
 #include <unistd.h>
+#endif
 
 namespace qx40 {
 
@@ -52,6 +54,7 @@ void SerialPort::write(char byte)
         reportLater({kPortNotOpen, QStringLiteral("Device not open")});
         return;
     }
+#ifdef Q_OS_UNIX
     // Straight to the driver: through QSerialPort's buffer every byte would arm and disarm its
     // write notifier, an extra pass of the event loop per exchange. Bytes queued there go first.
     const ssize_t written = m_port.bytesToWrite() > 0 ? 0 : ::write(int(m_port.handle()), &byte, 1);
@@ -63,6 +66,7 @@ void SerialPort::write(char byte)
         fail(lost ? QSerialPort::ResourceError : QSerialPort::WriteError, qt_error_string(error));
         return;
     }
+#endif
     // The driver's buffer is full: QSerialPort keeps the byte until it drains.
     m_port.write(&byte, 1);
 }
