@@ -1,6 +1,7 @@
 #include "ui/layout.h"
 
 #include <QFontDatabase>
+#include <QLabel>
 #include <QScreen>
 #include <QWidget>
 
@@ -43,6 +44,13 @@ QFont uiFont(qreal points, bool bold, bool italic)
     font.setBold(bold);
     font.setItalic(italic);
     return font;
+}
+
+void fitCaption(QLabel *label)
+{
+    const int needed = label->sizeHint().width();
+    if (needed > label->width())
+        label->resize(needed, label->height());
 }
 
 void centreOnScreen(QWidget *window)

@@ -3,6 +3,7 @@
 #include <QFont>
 #include <QRect>
 
+class QLabel;
 class QWidget;
 
 namespace qx40 {
@@ -19,6 +20,10 @@ void place(QWidget *control, int left, int top, int width, int height);
 
 // MS Sans Serif where it is installed, else a plain sans-serif face.
 QFont uiFont(qreal points, bool bold = false, bool italic = false);
+
+// A substitute face can be wider than the one the layout was drawn for: a label keeps its
+// place but widens rather than cutting its caption off.
+void fitCaption(QLabel *label);
 
 // Opens window centred on the screen it is on.
 void centreOnScreen(QWidget *window);

@@ -43,15 +43,6 @@ QLabel *makeLabel(QWidget *parent, const char *objectName, const QString &text, 
     return label;
 }
 
-// A substitute face can be wider than the one the layout was drawn for: a label keeps its
-// place but widens rather than cutting its caption off.
-void fitCaption(QLabel *label)
-{
-    const int needed = label->sizeHint().width();
-    if (needed > label->width())
-        label->resize(needed, label->height());
-}
-
 QComboBox *makeList(QWidget *parent, const char *objectName, const QString &accessibleName,
                     const QString &toolTip = QString())
 {

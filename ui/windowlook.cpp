@@ -2,6 +2,7 @@
 
 #include "ui/layout.h"
 
+#include <QLabel>
 #include <QLinearGradient>
 #include <QPalette>
 #include <QWidget>
@@ -41,6 +42,8 @@ void setUpControl(QWidget *control, const char *name, qreal points, const QRect 
         control->setAccessibleName(accessibleName);
     control->setFont(windowFont(points));
     control->setGeometry(scaledRect(control, at96Dpi));
+    if (auto *label = qobject_cast<QLabel *>(control); label && !label->wordWrap())
+        fitCaption(label);
 }
 
 void makeWhite(QWidget *control)

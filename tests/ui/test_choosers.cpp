@@ -135,6 +135,8 @@ void TestChoosers::looks()
         labelTexts << label->text();
         QVERIFY(label->font().bold());
         QCOMPARE(label->font().pointSizeF(), 9.75);
+        // A wider substitute face must not cut a caption off.
+        QVERIFY2(label->width() >= label->sizeHint().width(), qPrintable(label->text()));
     }
     QCOMPARE(labelTexts, labels);
     QStringList buttonTexts;
