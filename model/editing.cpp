@@ -17,10 +17,22 @@ bool isHexDigits(const QByteArray &text)
 }
 } // namespace
 
-bool acceptsTypedCharacter(const ActionItem &item) { return item.stringLength < kTypedLimit; }
-bool acceptsCarriageReturn(const ActionItem &item) { return item.stringLength < kTypedLimit; }
-bool acceptsHexByte(const ActionItem &item) { return item.stringLength <= kHexLimit; }
-bool acceptsWait(const ActionItem &item) { return item.stringLength <= kWaitLimit; }
+bool acceptsTypedCharacter(const ActionItem &item)
+{
+    return item.stringLength < kTypedLimit;
+}
+bool acceptsCarriageReturn(const ActionItem &item)
+{
+    return item.stringLength < kTypedLimit;
+}
+bool acceptsHexByte(const ActionItem &item)
+{
+    return item.stringLength <= kHexLimit;
+}
+bool acceptsWait(const ActionItem &item)
+{
+    return item.stringLength <= kWaitLimit;
+}
 
 TextChange applyTextChange(ActionItem &item, const QByteArray &text)
 {
@@ -35,7 +47,10 @@ TextChange applyTextChange(ActionItem &item, const QByteArray &text)
     if (length == shown + 1) {
         if (!acceptsTypedCharacter(item))
             return TextChange::Dropped;
-        appendElement(item, characterElement(text.back()));
+        // A line break arriving as text (pasted) is the Enter key's carriage return: a bare
+        // line feed in a token would split its line in the configuration file.
+        const char c = text.back();
+        appendElement(item, c == '\n' || c == '\r' ? carriageReturnElement() : characterElement(c));
         return TextChange::Appended;
     }
     return TextChange::Unchanged;

@@ -88,14 +88,17 @@ void TestModel::elementBytesAndTokens_data()
     QTest::addColumn<QByteArray>("token");
     // kind: 0 character, 1 hex, 2 carriage return, 3 wait (argument is the code)
     QTest::newRow("character") << 0 << QByteArray("A") << QByteArray("A") << QByteArray("A");
-    QTest::newRow("hex 0D") << 1 << QByteArray("0D") << QByteArray("\x0d") << QByteArray(" '&h0D' ");
+    QTest::newRow("hex 0D") << 1 << QByteArray("0D") << QByteArray("\x0d")
+                            << QByteArray(" '&h0D' ");
     QTest::newRow("hex D") << 1 << QByteArray("D") << QByteArray("\x0d") << QByteArray(" '&hD' ");
-    QTest::newRow("hex 00") << 1 << QByteArray("00") << QByteArray(1, '\0') << QByteArray(" '&h00' ");
-    QTest::newRow("hex FF") << 1 << QByteArray("FF") << QByteArray("\xff") << QByteArray(" '&hFF' ");
-    QTest::newRow("hex 1B escaped") << 1 << QByteArray("1B") << QByteArray("\x1b\xff")
-                                    << QByteArray(" '&h1B' ");
-    QTest::newRow("hex 01B escaped too") << 1 << QByteArray("01B") << QByteArray("\x1b\xff")
-                                         << QByteArray(" '&h01B' ");
+    QTest::newRow("hex 00") << 1 << QByteArray("00") << QByteArray(1, '\0')
+                            << QByteArray(" '&h00' ");
+    QTest::newRow("hex FF") << 1 << QByteArray("FF") << QByteArray("\xff")
+                            << QByteArray(" '&hFF' ");
+    QTest::newRow("hex 1B escaped")
+        << 1 << QByteArray("1B") << QByteArray("\x1b\xff") << QByteArray(" '&h1B' ");
+    QTest::newRow("hex 01B escaped too")
+        << 1 << QByteArray("01B") << QByteArray("\x1b\xff") << QByteArray(" '&h01B' ");
     QTest::newRow("CR") << 2 << QByteArray() << QByteArray("\r") << QByteArray(" '<CR>' ");
     const char *waits[] = {" 'WAIT 10  ms' ",  " 'WAIT 50  ms' ",  " 'WAIT 250 ms' ",
                            " 'WAIT 1   sec' ", " 'WAIT 5   sec' ", " 'WAIT 30  sec' ",
@@ -103,8 +106,8 @@ void TestModel::elementBytesAndTokens_data()
     for (int code = 0; code < kWaitCodeCount; ++code) {
         QByteArray bytes("\x1b");
         bytes.append(char(code));
-        QTest::addRow("wait %d", code) << 3 << QByteArray::number(code) << bytes
-                                       << QByteArray(waits[code]);
+        QTest::addRow("wait %d", code)
+            << 3 << QByteArray::number(code) << bytes << QByteArray(waits[code]);
     }
 }
 
@@ -116,10 +119,18 @@ void TestModel::elementBytesAndTokens()
     QFETCH(QByteArray, token);
     Element e;
     switch (kind) {
-    case 0: e = characterElement(argument.at(0)); break;
-    case 1: e = hexElement(argument); break;
-    case 2: e = carriageReturnElement(); break;
-    default: e = waitElement(argument.toInt()); break;
+    case 0:
+        e = characterElement(argument.at(0));
+        break;
+    case 1:
+        e = hexElement(argument);
+        break;
+    case 2:
+        e = carriageReturnElement();
+        break;
+    default:
+        e = waitElement(argument.toInt());
+        break;
     }
     QCOMPARE(e.bytes, bytes);
     QCOMPARE(e.token, token);
@@ -195,12 +206,16 @@ void TestModel::textChange_data()
     // Starting items hold `length` characters "a".
     QTest::newRow("typed") << 2 << QByteArray("aaB") << int(TextChange::Appended)
                            << QByteArray("aaB") << 3;
-    QTest::newRow("pasted several") << 2 << QByteArray("aaXY") << int(TextChange::Refused)
-                                    << QByteArray("aa") << 2;
-    QTest::newRow("deleted in the middle") << 3 << QByteArray("ab") << int(TextChange::RemovedLast)
-                                           << QByteArray("aa") << 2;
-    QTest::newRow("deleted everything") << 3 << QByteArray() << int(TextChange::RemovedLast)
-                                        << QByteArray("aa") << 2;
+    QTest::newRow("line feed becomes CR")
+        << 2 << QByteArray("aa\n") << int(TextChange::Appended) << QByteArray("aa '<CR>' ") << 3;
+    QTest::newRow("CR becomes CR")
+        << 2 << QByteArray("aa\r") << int(TextChange::Appended) << QByteArray("aa '<CR>' ") << 3;
+    QTest::newRow("pasted several")
+        << 2 << QByteArray("aaXY") << int(TextChange::Refused) << QByteArray("aa") << 2;
+    QTest::newRow("deleted in the middle")
+        << 3 << QByteArray("ab") << int(TextChange::RemovedLast) << QByteArray("aa") << 2;
+    QTest::newRow("deleted everything")
+        << 3 << QByteArray() << int(TextChange::RemovedLast) << QByteArray("aa") << 2;
     QTest::newRow("overwritten") << 2 << QByteArray("ab") << int(TextChange::Unchanged)
                                  << QByteArray("aa") << 2;
     QTest::newRow("typed at 249") << 249 << QByteArray(249, 'a') + "z" << int(TextChange::Appended)

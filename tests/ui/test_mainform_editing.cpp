@@ -124,22 +124,28 @@ void TestMainFormEditing::paste_data()
 {
     QTest::addColumn<QString>("clipboard");
     QTest::addColumn<QString>("expected");
+    QTest::addColumn<QByteArray>("bytes");
     QTest::newRow("several characters refused") << "xyz"
-                                                << "AB";
+                                                << "AB" << QByteArray("AB");
     QTest::newRow("one character typed") << "q"
-                                         << "ABq";
+                                         << "ABq" << QByteArray("ABq");
+    // A pasted line break must not become a token that splits its line in the file.
+    QTest::newRow("line break is a carriage return") << "\n"
+                                                     << "AB '<CR>' " << QByteArray("AB\r");
 }
 
 void TestMainFormEditing::paste()
 {
     QFETCH(QString, clipboard);
     QFETCH(QString, expected);
+    QFETCH(QByteArray, bytes);
     MainFormFixture f;
     QTest::keyClicks(f.serOutText, "AB");
     f.paste(f.serOutText, clipboard);
     QCOMPARE(f.display(), expected);
     QCOMPARE(QString::fromLatin1(composeDisplayText(f.item())), expected);
-    QCOMPARE(f.stringLengthLbl->text(), QString::number(expected.size()));
+    QCOMPARE(f.item().serialString(), bytes);
+    QCOMPARE(f.stringLengthLbl->text(), QString::number(bytes.size()));
 }
 
 void TestMainFormEditing::characterOutsideLatin1IsDropped()
