@@ -8,6 +8,8 @@
 #include "ui/savefile.h"
 #include "ui/windows.h"
 
+#include <QApplication>
+
 namespace qx40 {
 
 namespace {
@@ -73,11 +75,25 @@ void MainForm::SaveFile_NoLongerShown(bool saved)
     if (!saved)
         return;
     // Not from inside the chooser's own hiding, which the command may close again.
+    finishCommandLater(command);
+}
+
+void MainForm::finishCommandLater(AfterSave command)
+{
     QMetaObject::invokeMethod(
         this,
         [this, command] {
-            if (isVisible())
-                finishCommand(command);
+            if (!isVisible())
+                return;
+            // A box still open (an upload that ended meanwhile) would be destroyed twice if
+            // the window under it closed now; go on once it has gone.
+            if (QWidget *box = QApplication::activeModalWidget()) {
+                connect(
+                    box, &QObject::destroyed, this,
+                    [this, command] { finishCommandLater(command); }, Qt::SingleShotConnection);
+                return;
+            }
+            finishCommand(command);
         },
         Qt::QueuedConnection);
 }

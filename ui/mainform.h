@@ -118,6 +118,7 @@ private:
     // The save prompt of New and Quit; the title is "New File" for both.
     void askToSaveThen(AfterSave command, const QString &prompt);
     void SaveFile_NoLongerShown(bool saved);
+    void finishCommandLater(AfterSave command);
     void finishCommand(AfterSave command);
 
     ActionItem &currentActionItem();

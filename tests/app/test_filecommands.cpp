@@ -3,6 +3,7 @@
 #include "programfixture.h"
 
 #include <QComboBox>
+#include <QDialog>
 #include <QPushButton>
 
 using namespace qx40;
@@ -67,6 +68,7 @@ private slots:
     void quitCancelOrNo_data();
     void quitCancelOrNo();
     void quitYesSavesThenEnds();
+    void quitWaitsForAnOpenBox();
     void closeBoxAsksNothing();
 };
 
@@ -301,6 +303,29 @@ void TestFileCommands::quitYesSavesThenEnds()
     f.saveAs("Last");
 
     QCOMPARE(contents("patternConfigs/Last.qxc"), writeConfiguration(f.edited));
+    QTRY_VERIFY(!f.main);
+    QCOMPARE(remainingWindows(), QStringList());
+}
+
+void TestFileCommands::quitWaitsForAnOpenBox()
+{
+    Editing f;
+    f.boxes.answers = {QMessageBox::Yes};
+    runCommand(f.main, "Quit", "shortcut");
+    // A box of the main window still open as the chooser saves, as when an upload ends then.
+    auto *box = new QDialog(f.main);
+    box->setWindowModality(Qt::ApplicationModal);
+    box->show();
+    QTRY_COMPARE(QApplication::activeModalWidget(), box);
+    SaveFile *chooser = Windows::existingSaveFile();
+    QVERIFY(chooser);
+    chooser->ModelToSave->setText("Last");
+    chooser->SaveNew->click();
+    QCoreApplication::sendPostedEvents();
+    QCOMPARE(contents("patternConfigs/Last.qxc"), writeConfiguration(f.edited));
+    QVERIFY(f.main && f.main->isVisible());
+
+    delete box;
     QTRY_VERIFY(!f.main);
     QCOMPARE(remainingWindows(), QStringList());
 }
