@@ -24,8 +24,12 @@ void MainForm::New_Click()
 
 void MainForm::Load_Click()
 {
+    // A chooser created just now has filled its list already; a second fill would report a
+    // folder that cannot be read twice.
+    const bool existed = Windows::existingOpenFile();
     OpenFile &chooser = Windows::openFile(*this);
-    chooser.getFileList();
+    if (existed)
+        chooser.getFileList();
     chooser.show();
     // A chooser left open behind the main window must not stay hidden from view.
     chooser.raise();
@@ -33,10 +37,12 @@ void MainForm::Load_Click()
 
 void MainForm::Save_click()
 {
+    const bool existed = Windows::existingSaveFile();
     SaveFile &chooser = Windows::saveFile(*this);
     connect(&chooser, &SaveFile::noLongerShown, this, &MainForm::SaveFile_NoLongerShown,
             Qt::UniqueConnection);
-    chooser.getFileList();
+    if (existed)
+        chooser.getFileList();
     chooser.show();
     chooser.activateWindow();
 }

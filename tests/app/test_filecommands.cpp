@@ -69,6 +69,8 @@ private slots:
     void quitCancelOrNo();
     void quitYesSavesThenEnds();
     void quitWaitsForAnOpenBox();
+    void unreadableFolderReportedOnce_data();
+    void unreadableFolderReportedOnce();
     void closeBoxAsksNothing();
 };
 
@@ -328,6 +330,31 @@ void TestFileCommands::quitWaitsForAnOpenBox()
     delete box;
     QTRY_VERIFY(!f.main);
     QCOMPARE(remainingWindows(), QStringList());
+}
+
+void TestFileCommands::unreadableFolderReportedOnce_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::newRow("Load") << "Load";
+    QTest::newRow("Save") << "Save";
+}
+
+void TestFileCommands::unreadableFolderReportedOnce()
+{
+    QFETCH(QString, command);
+    Editing f;
+    // Load has made its chooser already; a fresh one is created as on a first use.
+    delete Windows::existingOpenFile();
+    deletePendingWindows();
+    QVERIFY(QDir("patternConfigs").removeRecursively());
+    QFile blocker("patternConfigs");
+    QVERIFY(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    f.boxes.shown.clear();
+
+    runCommand(f.main, command, "shortcut");
+    QCOMPARE(f.boxes.shown.size(), 1);
+    QVERIFY(!f.boxes.shown.first().text.isEmpty());
 }
 
 void TestFileCommands::closeBoxAsksNothing()
