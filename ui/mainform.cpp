@@ -9,7 +9,9 @@
 #include "ui/keycodes.h"
 #include "ui/layout.h"
 #include "ui/messageboxes.h"
+#include "ui/savefile.h"
 #include "ui/serialstringedit.h"
+#include "ui/windows.h"
 
 #include <QAction>
 #include <QApplication>
@@ -113,11 +115,9 @@ void MainForm::Form_Load()
     selectQuietly(ButtonCombo, 0);
     ButtonCombo_Click();
 
-    for (QWidget *window : QApplication::topLevelWidgets()) {
-        if (window->objectName() == QLatin1String("SaveFile") && window->isVisible()) {
-            window->activateWindow();
-            window->setFocus();
-        }
+    if (SaveFile *saveFile = Windows::existingSaveFile(); saveFile && saveFile->isVisible()) {
+        saveFile->activateWindow();
+        saveFile->setFocus();
     }
 }
 

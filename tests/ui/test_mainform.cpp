@@ -1,6 +1,9 @@
 #include "mainformfixture.h"
 
 #include "app/constants.h"
+#include "support/tempworkingdir.h"
+#include "ui/savefile.h"
+#include "ui/windows.h"
 
 #include <QAction>
 #include <QProgressBar>
@@ -211,14 +214,15 @@ void TestMainForm::tabOrder()
 void TestMainForm::reinitialisationFocusesOpenSaveChooser()
 {
     MainFormFixture f;
-    QWidget saveChooser;
-    saveChooser.setObjectName("SaveFile");
+    TempWorkingDir dir;
+    SaveFile &saveChooser = Windows::saveFile(f.form);
     saveChooser.show();
     QApplication::setActiveWindow(&f.form);
     QVERIFY(QTest::qWaitForWindowActive(&f.form));
     f.form.reloadMainForm();
     QTRY_COMPARE(QApplication::activeWindow(), &saveChooser);
     QVERIFY(saveChooser.isVisible());
+    delete &saveChooser;
 }
 
 QTEST_MAIN(TestMainForm)
