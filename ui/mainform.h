@@ -143,7 +143,6 @@ private:
     bool m_placed = false;
     bool m_uploading = false;
     int m_trackerInterval = 500;
-    std::int16_t m_progressTotal = 0;
     QPointer<ConfigurationView> m_configurationView;
     QPointer<HelpForm> m_helpForm;
     std::optional<PendingCommand> m_pending;

@@ -55,8 +55,7 @@ void MainForm::setUploadTrackerInterval(int milliseconds)
 
 void MainForm::setProgressTotal()
 {
-    m_progressTotal = std::int16_t(progressTotalFor(m_document.configuration()));
-    ProgressBar->setMaximum(m_progressTotal);
+    ProgressBar->setMaximum(progressTotalFor(m_document.configuration()));
 }
 
 void MainForm::UploadButton_Click()
@@ -105,7 +104,7 @@ void MainForm::UploadTracker_Timer()
 {
     const int count = m_upload.progressCount();
     ProgressBar->setValue(count);
-    PercentageLabel->setText(percentText(count, m_progressTotal) + QStringLiteral(" %"));
+    PercentageLabel->setText(percentText(count, ProgressBar->maximum()) + QStringLiteral(" %"));
     PercentageLabel->repaint();
 }
 
