@@ -4,10 +4,20 @@
 #include "ui/mainform.h"
 #include "ui/windows.h"
 
+#include <QtGlobal>
+#ifdef Q_OS_UNIX
+#include <csignal>
+#endif
+
 namespace qx40 {
 
 StartedWindows start()
 {
+#ifdef Q_OS_UNIX
+    // Past a file-size limit a save must fail with its message; the signal would end the
+    // program and lose the edits.
+    std::signal(SIGXFSZ, SIG_IGN);
+#endif
     // The port window needs the main window to hide; the main window is created hidden.
     auto *mainForm = new MainForm;
     mainForm->setAttribute(Qt::WA_DeleteOnClose);

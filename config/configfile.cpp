@@ -91,10 +91,25 @@ std::optional<int> wholeNumber(const QByteArray &line)
     return line.toInt();
 }
 
+// Digits with at most one decimal point, at least one digit, an optional sign. Checked by hand
+// in one pass: a pattern would backtrack on a long line of digits.
 std::optional<double> decimalNumber(const QByteArray &line)
 {
-    static const QRegularExpression pattern(QStringLiteral("^[+-]?([0-9]+\\.?[0-9]*|\\.[0-9]+)$"));
-    if (!pattern.match(QString::fromLatin1(line)).hasMatch())
+    qsizetype i = 0;
+    if (i < line.size() && (line.at(i) == '+' || line.at(i) == '-'))
+        ++i;
+    bool digits = false;
+    bool point = false;
+    for (; i < line.size(); ++i) {
+        const char c = line.at(i);
+        if (c >= '0' && c <= '9')
+            digits = true;
+        else if (c == '.' && !point)
+            point = true;
+        else
+            return std::nullopt;
+    }
+    if (!digits)
         return std::nullopt;
     return line.toDouble();
 }

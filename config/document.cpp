@@ -7,6 +7,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <cerrno>
+#include <system_error>
 
 namespace qx40 {
 
@@ -19,6 +21,11 @@ QString fileNamePart(const QString &path)
 {
     const QString normalised = QDir::fromNativeSeparators(path);
     return normalised.mid(normalised.lastIndexOf(QLatin1Char('/')) + 1);
+}
+
+QString systemReason(int error)
+{
+    return QString::fromStdString(std::generic_category().message(error));
 }
 
 Document::Outcome failure(int number, const QString &description)
@@ -62,6 +69,16 @@ Document::Outcome Document::loadFile(const QString &path)
         return outcome;
     }
     const QFileInfo info(path);
+    const QString shown = QDir::toNativeSeparators(path);
+    const auto cannotOpen = [&outcome, &shown](const QString &reason) {
+        outcome.ok = false;
+        outcome.messages << QStringLiteral("Cannot open \"%1\": %2").arg(shown, reason);
+        return outcome;
+    };
+    // A link could never be saved back, so it must not become the current file.
+    if (info.isSymLink())
+        return cannotOpen(QStringLiteral("it is a link; only plain files in the library folder "
+                                         "are read"));
     if (!info.exists() || info.isDir()) {
         // The path stays current, so the next upload creates the file there.
         m_currentFilePath = path;
@@ -71,18 +88,23 @@ Document::Outcome Document::loadFile(const QString &path)
         return outcome;
     }
 
-    QFile file(path);
+    const QString tooLarge =
+        QStringLiteral("it is larger than any configuration file (%1 bytes at most)")
+            .arg(kLargestConfigurationFile);
     // Only regular files: a pipe or a device would never end.
-    const bool opened = info.isFile() && file.open(QIODevice::ReadOnly);
-    const QByteArray data = opened ? file.readAll() : QByteArray();
-    if (!opened || file.error() != QFileDevice::NoError) {
-        outcome.ok = false;
-        outcome.messages << QStringLiteral("Cannot open \"%1\": %2")
-                                .arg(QDir::toNativeSeparators(path),
-                                     opened ? file.errorString()
-                                            : QStringLiteral("not a readable file"));
-        return outcome;
-    }
+    if (!info.isFile())
+        return cannotOpen(QStringLiteral("not a readable file"));
+    if (info.size() > kLargestConfigurationFile)
+        return cannotOpen(tooLarge);
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return cannotOpen(file.errorString());
+    // Bounded even where the size is not known in advance (files that report size 0).
+    const QByteArray data = file.read(kLargestConfigurationFile + 1);
+    if (file.error() != QFileDevice::NoError)
+        return cannotOpen(file.errorString());
+    if (data.size() > kLargestConfigurationFile)
+        return cannotOpen(tooLarge);
     file.close();
 
     ReadOutcome read = readConfiguration(data);
@@ -116,16 +138,32 @@ Document::Outcome Document::saveFile(const QString &path)
 Document::Outcome Document::saveFile(const QString &path, const Configuration &configuration)
 {
     const QString shown = QDir::toNativeSeparators(path);
+    const auto cannotCreate = [&shown](const QString &reason) {
+        return failure(kCannotCreate,
+                       QStringLiteral("Cannot create \"%1\": %2").arg(shown, reason));
+    };
+    // Writing through a link would replace whatever it points at, anywhere the user may write.
+    const QFileInfo info(path);
+    if (info.isSymLink())
+        return cannotCreate(QStringLiteral("it is a link; only plain files in the library folder "
+                                           "are written"));
+    if (info.exists() && !info.isFile())
+        return cannotCreate(QStringLiteral("it is not a plain file"));
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
-        return failure(kCannotCreate,
-                       QStringLiteral("Cannot create \"%1\": %2").arg(shown, file.errorString()));
+        return cannotCreate(file.errorString());
     const QByteArray data = writeConfiguration(configuration);
     // Qt 6.4's commit() accepts a file that a failed flush left short (a full disk), so the
-    // flush is checked first; without a commit the temporary file is discarded.
-    if (file.write(data) != data.size() || !file.flush() || !file.commit())
+    // flush is checked first; without a commit the temporary file is discarded. A short write
+    // leaves Qt with no reason of its own, so the system's is kept.
+    errno = 0;
+    const bool written = file.write(data) == data.size() && file.flush();
+    const int writeError = errno;
+    if (!written || !file.commit())
         return failure(kCannotWrite,
-                       QStringLiteral("Cannot write \"%1\": %2").arg(shown, file.errorString()));
+                       QStringLiteral("Cannot write \"%1\": %2")
+                           .arg(shown, !written && writeError != 0 ? systemReason(writeError)
+                                                                   : file.errorString()));
     makeCurrent(path);
     return Outcome();
 }

@@ -69,13 +69,19 @@ Listing listConfigurations()
     return listing;
 }
 
-std::optional<QString> nameOutsideLibrary(const QString &name)
+std::optional<QString> nameRefusal(const QString &name)
 {
     if (name.contains(QLatin1Char('/')) || name.contains(QLatin1Char('\\')) ||
         name == QLatin1String(".") || name == QLatin1String(".."))
         return QStringLiteral("\"%1\" cannot be used as a configuration name: a name may not "
                               "contain / or \\ and may not be . or ..")
             .arg(name);
+    // A pasted NUL would cut the file name short; other control characters make names no list
+    // can show.
+    if (std::any_of(name.cbegin(), name.cend(),
+                    [](QChar c) { return c.category() == QChar::Other_Control; }))
+        return QStringLiteral("A configuration name may not contain control characters such as "
+                              "a line break, a tab or a NUL.");
     return std::nullopt;
 }
 

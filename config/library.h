@@ -26,7 +26,8 @@ struct Listing
 // Creates the folder when missing and lists its configurations.
 Listing listConfigurations();
 
-// Why a typed name cannot be saved in the library (it would leave the folder), or nothing.
-std::optional<QString> nameOutsideLibrary(const QString &name);
+// Why a typed name cannot be saved in the library (it would leave the folder, or holds control
+// characters), or nothing.
+std::optional<QString> nameRefusal(const QString &name);
 
 } // namespace qx40

@@ -76,7 +76,7 @@ HexInsert decideHexInsert(const QByteArray &entry)
 {
     if (entry.isEmpty())
         return HexInsert::Empty;
-    if (!isHexDigits(entry))
+    if (!isHexDigits(entry) || entry.size() > kMaxHexDigits)
         return HexInsert::Invalid;
     // Leading zeros are allowed: the value decides, not the number of digits.
     qsizetype first = 0;

@@ -63,8 +63,12 @@ bool hexEntryAcceptableWhileTyping(const QByteArray &entry);
 
 enum class HexInsert { Append, Empty, Invalid };
 
+// The longest entry Insert Hex takes, leading zeros included; it bounds the token's length.
+inline constexpr int kMaxHexDigits = 8;
+
 // What Insert Hex does with an upper-cased entry: an element for a hexadecimal number of
-// value 00 to FF; nothing for an empty entry; the invalid-number message for anything else.
+// value 00 to FF in at most eight digits; nothing for an empty entry; the invalid-number message
+// for anything else.
 HexInsert decideHexInsert(const QByteArray &entry);
 
 } // namespace qx40

@@ -40,8 +40,14 @@ void Backdrop::paintEvent(QPaintEvent *)
     painter.fillRect(picture, gradient);
 
     if (!m_frame.isEmpty()) {
+        // Four lines through the corners themselves: drawRect would reach one pixel past the
+        // right and bottom edges.
+        const QPoint topLeft(scaled(this, m_frame.left()), scaled(this, m_frame.top()));
+        const QPoint bottomRight(scaled(this, m_frame.right()), scaled(this, m_frame.bottom()));
+        const QPoint topRight(bottomRight.x(), topLeft.y());
+        const QPoint bottomLeft(topLeft.x(), bottomRight.y());
         painter.setPen(QPen(Qt::black, 1));
-        painter.drawRect(scaledRect(this, m_frame));
+        painter.drawPolyline(QPolygon{topLeft, topRight, bottomRight, bottomLeft, topLeft});
     }
 }
 

@@ -160,11 +160,19 @@ void MainForm::showLoadedConfiguration()
 
 bool MainForm::save_file(const QString &path)
 {
+    QApplication::setOverrideCursor(Qt::WaitCursor);
     const Document::Outcome outcome =
-        m_pending ? m_document.saveFile(path, m_pending->configuration) : m_document.saveFile(path);
+        writeFile(path, m_pending ? m_pending->configuration : m_document.configuration());
+    // Back to normal before any message, which the user reads at leisure.
+    QApplication::restoreOverrideCursor();
     showCaption();
     showOutcomeMessages(outcome);
     return outcome.ok;
+}
+
+Document::Outcome MainForm::writeFile(const QString &path, const Configuration &configuration)
+{
+    return m_document.saveFile(path, configuration);
 }
 
 void MainForm::showMainWindow()

@@ -96,6 +96,8 @@ public:
     void Content_Click();
 
 protected:
+    // The write of save_file, which runs under the busy pointer.
+    virtual Document::Outcome writeFile(const QString &path, const Configuration &configuration);
     void closeEvent(QCloseEvent *event) override;
     void showEvent(QShowEvent *event) override;
 

@@ -13,6 +13,8 @@ public:
     {
         QMessageBox message(parent);
         message.setWindowTitle(box.title);
+        // Names come from the user and the file system: "<b>x" is a name, not markup.
+        message.setTextFormat(Qt::PlainText);
         message.setText(box.text);
         message.setIcon(QMessageBox::NoIcon);
         if (box.buttons == Buttons::YesNoCancel) {

@@ -101,7 +101,7 @@ void SaveFile::SaveNew_Click()
         showMessage(this, QStringLiteral("Please enter a Pattern Configuration name"));
         return;
     }
-    if (const std::optional<QString> refusal = nameOutsideLibrary(name)) {
+    if (const std::optional<QString> refusal = nameRefusal(name)) {
         showMessage(this, *refusal);
         return;
     }

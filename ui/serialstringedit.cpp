@@ -4,6 +4,20 @@
 
 namespace qx40 {
 
+namespace {
+// The document turns a carriage return into a line break and joins it with a following line
+// feed, so a token holding the byte 13 would never read back as given. It shows as the symbol
+// for a carriage return instead: one character for one, so the lengths the editor compares stay
+// true.
+constexpr char16_t kCarriageReturnSymbol = 0x240D;
+
+QString shownForm(QString text)
+{
+    text.replace(QLatin1Char('\r'), QChar(kCarriageReturnSymbol));
+    return text;
+}
+} // namespace
+
 SerialStringEdit::SerialStringEdit(QWidget *parent) : QPlainTextEdit(parent) {}
 
 void SerialStringEdit::setKeyDownHandler(KeyDownHandler handler)
@@ -22,8 +36,9 @@ QString SerialStringEdit::text() const
 
 void SerialStringEdit::setText(const QString &text)
 {
-    if (text != this->text())
-        setPlainText(text);
+    const QString shown = shownForm(text);
+    if (shown != this->text())
+        setPlainText(shown);
 }
 
 void SerialStringEdit::moveCaretToEnd()

@@ -22,7 +22,8 @@ public:
 
     // The text as the user sees it: line breaks as line feeds, every other character as it is.
     QString text() const;
-    // Replaces the text unless it already is text, so that textChanged runs only on a change.
+    // Replaces the text unless the box already shows it, so that textChanged runs only on a
+    // change. A carriage return shows as its symbol, which text() then gives back.
     void setText(const QString &text);
     void moveCaretToEnd();
 

@@ -5,6 +5,8 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QPushButton>
+#include <csignal>
+#include <sys/resource.h>
 
 using namespace qx40;
 using Box = MessageBoxes::Box;
@@ -45,6 +47,38 @@ struct Editing : ProgramFixture
     }
 };
 
+// Files may not grow beyond a few bytes while it lives, which holds even for root.
+class FileSizeLimit
+{
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        getrlimit(RLIMIT_FSIZE, &m_previous);
+        rlimit limit = m_previous;
+        limit.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit() { setrlimit(RLIMIT_FSIZE, &m_previous); }
+
+private:
+    rlimit m_previous{};
+};
+
+// A main window that notes whether the busy pointer shows while its configuration is written.
+class WatchedMainForm : public MainForm
+{
+public:
+    QList<bool> busyWhileWriting;
+
+protected:
+    Document::Outcome writeFile(const QString &path, const Configuration &configuration) override
+    {
+        busyWhileWriting << (QApplication::overrideCursor() &&
+                             QApplication::overrideCursor()->shape() == Qt::WaitCursor);
+        return MainForm::writeFile(path, configuration);
+    }
+};
+
 } // namespace
 
 class TestFileCommands : public QObject
@@ -72,6 +106,8 @@ private slots:
     void unreadableFolderReportedOnce_data();
     void unreadableFolderReportedOnce();
     void closeBoxAsksNothing();
+    void saveBeyondFileSizeLimitIsReported();
+    void saveShowsBusyPointerWhileWriting();
 };
 
 void TestFileCommands::init()
@@ -364,6 +400,38 @@ void TestFileCommands::closeBoxAsksNothing()
     QCOMPARE(f.boxes.shown.size(), 0);
     QCOMPARE(remainingWindows(), QStringList());
     QCOMPARE(library(), QStringList{"Lobby.qxc"});
+}
+
+void TestFileCommands::saveBeyondFileSizeLimitIsReported()
+{
+    // As a fresh process has it: the program itself must stop the signal from ending it.
+    std::signal(SIGXFSZ, SIG_DFL);
+    Editing f;
+    runCommand(f.main, "Save", "shortcut");
+    {
+        const FileSizeLimit limit(16);
+        ProgramFixture::saveAs("Big");
+    }
+    QCOMPARE(f.boxes.shown.size(), 1);
+    const QString text = f.boxes.shown.first().text;
+    QVERIFY2(text.startsWith("Cannot write \"") &&
+                 text.endsWith("/patternConfigs/Big.qxc\": File too large"),
+             qPrintable(text));
+    QCOMPARE(library(), QStringList{"Lobby.qxc"});
+    // The edits are still there to be saved elsewhere.
+    QVERIFY(f.main->document().configuration() == f.edited);
+}
+
+void TestFileCommands::saveShowsBusyPointerWhileWriting()
+{
+    TempWorkingDir dir;
+    RecordingMessageBoxes boxes;
+    WatchedMainForm main;
+    main.show();
+    QVERIFY(main.save_file(QDir::current().filePath("Kept.qxc")));
+    QCOMPARE(main.busyWhileWriting, QList<bool>{true});
+    QVERIFY(QApplication::overrideCursor() == nullptr);
+    QVERIFY(QFile::exists("Kept.qxc"));
 }
 
 QTEST_MAIN(TestFileCommands)

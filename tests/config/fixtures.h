@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/configuration.h"
+#include "model/editing.h"
 #include "model/elements.h"
 
 #include <QByteArray>
@@ -55,6 +56,23 @@ inline qx40::Configuration version11()
     qx40::appendElement(configuration.table.item(20), qx40::hexElement("7F"));
     configuration.startup = qx40::StartupCondition::CtsAssertion;
     configuration.baudRate = QStringLiteral("4800");
+    return configuration;
+}
+
+// The largest the editor can make: in every item, eight-digit hex entries for as long as
+// Insert Hex takes them, then waits with the longest token for as long as Insert Wait does;
+// the longer startup line and baud rate.
+inline qx40::Configuration largestConfiguration()
+{
+    qx40::Configuration configuration;
+    for (int n = 1; n <= qx40::kItemCount; ++n) {
+        qx40::ActionItem &item = configuration.table.item(n);
+        while (qx40::acceptsHexByte(item))
+            qx40::appendElement(item, qx40::hexElement("000000FF"));
+        while (qx40::acceptsWait(item))
+            qx40::appendElement(item, qx40::waitElement(5));
+    }
+    configuration.baudRate = QStringLiteral("57600");
     return configuration;
 }
 

@@ -21,6 +21,9 @@ private slots:
     void fullItemSurvives();
     void versions_data();
     void versions();
+    void versionNotANumber_data();
+    void versionNotANumber();
+    void largestFileIsTheBound();
     void lenientLines_data();
     void lenientLines();
     void failureMessage();
@@ -98,6 +101,10 @@ void TestConfigFile::versions_data()
     QTest::newRow("1.2") << QByteArray("1.2") << QStringList();
     QTest::newRow("2.0") << QByteArray("2.0") << QStringList();
     QTest::newRow("10") << QByteArray("10") << QStringList();
+    QTest::newRow("point last") << QByteArray("2.") << QStringList();
+    QTest::newRow("point first") << QByteArray(".5") << QStringList{kCompatibility};
+    QTest::newRow("signed") << QByteArray("+2") << QStringList();
+    QTest::newRow("a million zeros, then 2") << QByteArray(1 << 20, '0') + "2" << QStringList();
 }
 
 // Versions that are not older layouts read the current one, with a notice below 1.0.
@@ -111,6 +118,43 @@ void TestConfigFile::versions()
     QCOMPARE(read.messages, messages);
     QVERIFY(!read.olderLayout);
     QVERIFY(read.configuration == fixtures::workedExample());
+}
+
+void TestConfigFile::versionNotANumber_data()
+{
+    QTest::addColumn<QByteArray>("version");
+    QTest::newRow("empty") << QByteArray();
+    QTest::newRow("point alone") << QByteArray(".");
+    QTest::newRow("two points") << QByteArray("1.2.3");
+    QTest::newRow("exponent") << QByteArray("1e3");
+    QTest::newRow("leading blank") << QByteArray(" 1.2");
+    QTest::newRow("sign alone") << QByteArray("-");
+    QTest::newRow("a million digits, then a letter") << QByteArray(1 << 20, '7') + "x";
+}
+
+void TestConfigFile::versionNotANumber()
+{
+    QFETCH(QByteArray, version);
+    const QByteArray file = fixtures::withLine(fixtures::read("worked-example.qxc"), 2, version);
+    const ReadOutcome read = readConfiguration(file);
+    QCOMPARE(read.status, ReadOutcome::Status::Failed);
+    QCOMPARE(
+        read.messages,
+        QStringList{"Error Number: 2\r\nError Msg   : Version is not a number readConfiguration"});
+}
+
+// The reader refuses anything larger than this before reading it, so the writer must never
+// produce more.
+void TestConfigFile::largestFileIsTheBound()
+{
+    const qx40::Configuration largest = fixtures::largestConfiguration();
+    QCOMPARE(int(largest.table.item(1).stringLength), 251);
+    QCOMPARE(largest.table.item(1).elementCount(), 250);
+    const QByteArray file = writeConfiguration(largest);
+    QCOMPARE(qint64(file.size()), kLargestConfigurationFile);
+    const ReadOutcome read = readConfiguration(file);
+    QCOMPARE(read.status, ReadOutcome::Status::Ok);
+    QVERIFY(read.configuration == largest);
 }
 
 void TestConfigFile::lenientLines_data()

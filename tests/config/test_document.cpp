@@ -7,8 +7,10 @@
 #include <QtTest>
 
 #include <csignal>
+#include <sys/mman.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 using namespace qx40;
 
@@ -89,6 +91,12 @@ private slots:
     void oldVersionNoticeThenLoad();
     void failedSaveChangesNothing_data();
     void failedSaveChangesNothing();
+    void linksAreNeitherWrittenNorRead_data();
+    void linksAreNeitherWrittenNorRead();
+    void libraryFolderMayBeALink();
+    void oversizedFilesAreRefused_data();
+    void oversizedFilesAreRefused();
+    void readIsBoundedWhereTheSizeIsUnknown();
 
 private:
     // A document holding the worked example, loaded from a file that is current.
@@ -366,9 +374,14 @@ void TestDocument::failedSaveChangesNothing_data()
     QTest::addColumn<int>("sizeLimit");
     QTest::addColumn<int>("errorNumber");
     QTest::addColumn<QString>("description");
-    QTest::newRow("under a regular file") << "Lobby.qxc/x.qxc" << 0 << 20 << "Cannot create";
-    QTest::newRow("in a missing folder") << "missing/x.qxc" << 0 << 20 << "Cannot create";
-    QTest::newRow("write fails over the loaded file") << "Lobby.qxc" << 64 << 21 << "Cannot write";
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("under a regular file") << "Lobby.qxc/x.qxc" << 0 << 20 << "Cannot create"
+                                          << "Not a directory";
+    QTest::newRow("in a missing folder") << "missing/x.qxc" << 0 << 20 << "Cannot create"
+                                         << "No such file or directory";
+    // A short write leaves Qt without a reason; the system's is the one to show.
+    QTest::newRow("write fails over the loaded file") << "Lobby.qxc" << 64 << 21 << "Cannot write"
+                                                      << "File too large";
 }
 
 void TestDocument::failedSaveChangesNothing()
@@ -377,6 +390,7 @@ void TestDocument::failedSaveChangesNothing()
     QFETCH(int, sizeLimit);
     QFETCH(int, errorNumber);
     QFETCH(QString, description);
+    QFETCH(QString, reason);
     Document document;
     loadWorkedExample(document);
     appendElement(document.configuration().table.item(2), characterElement('x'));
@@ -392,12 +406,154 @@ void TestDocument::failedSaveChangesNothing()
     }
     QVERIFY(!outcome.ok);
     QCOMPARE(outcome.errorNumber, errorNumber);
-    QVERIFY2(outcome.errorDescription.startsWith(description + " \"" + path + "\": "),
-             qPrintable(outcome.errorDescription));
+    QCOMPARE(outcome.errorDescription, description + " \"" + path + "\": " + reason);
     QCOMPARE(outcome.messages, QStringList{outcome.errorDescription});
     QVERIFY(Snapshot(document) == before);
     QCOMPARE(contents(m_dir->filePath("Lobby.qxc")), fixtures::read("worked-example.qxc"));
     QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files), QStringList{"Lobby.qxc"});
+}
+
+void TestDocument::linksAreNeitherWrittenNorRead_data()
+{
+    QTest::addColumn<QString>("target"); // in a folder outside the library
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("to a file outside") << "Precious.txt"
+                                       << "file";
+    QTest::newRow("dangling") << "Missing.qxc"
+                              << "none";
+    QTest::newRow("to a pipe") << "Pipe"
+                               << "pipe";
+    QTest::newRow("to a configuration outside") << "Elsewhere.qxc"
+                                                << "configuration";
+}
+
+// Anyone who can write into the library must not be able to make a save replace a file
+// elsewhere, or a load make such a file current.
+void TestDocument::linksAreNeitherWrittenNorRead()
+{
+    QFETCH(QString, target);
+    QFETCH(QString, kind);
+    QTemporaryDir outside;
+    const QString targetPath = outside.filePath(target);
+    if (kind == "file")
+        QVERIFY(put(targetPath, "precious"));
+    else if (kind == "configuration")
+        QVERIFY(put(targetPath, fixtures::read("version-1.1.qxc")));
+    else if (kind == "pipe")
+        QCOMPARE(mkfifo(QFile::encodeName(targetPath).constData(), 0600), 0);
+    // Reading a pipe would wait for a writer.
+    const QByteArray before = kind == "pipe" ? QByteArray() : contents(targetPath);
+
+    Document document;
+    loadWorkedExample(document);
+    appendElement(document.configuration().table.item(2), characterElement('x'));
+    const Snapshot snapshot(document);
+    const QString link = m_dir->filePath("Linked.qxc");
+    QVERIFY(QFile::link(targetPath, link));
+
+    const Document::Outcome saved = document.saveFile(link);
+    QVERIFY(!saved.ok);
+    QCOMPARE(saved.errorNumber, 20);
+    QCOMPARE(saved.messages, QStringList{"Cannot create \"" + link +
+                                         "\": it is a link; only plain "
+                                         "files in the library folder are written"});
+    QVERIFY(Snapshot(document) == snapshot);
+
+    const Document::Outcome loaded = document.loadFile(link);
+    QVERIFY(!loaded.ok && !loaded.loaded);
+    QCOMPARE(loaded.messages, QStringList{"Cannot open \"" + link +
+                                          "\": it is a link; only plain "
+                                          "files in the library folder are read"});
+    QVERIFY(Snapshot(document) == snapshot);
+
+    QVERIFY(QFileInfo(link).isSymLink());
+    QCOMPARE(QFileInfo(targetPath).exists(), kind != "none");
+    if (kind != "pipe")
+        QCOMPARE(contents(targetPath), before);
+    if (kind == "pipe") {
+        struct stat status;
+        QCOMPARE(lstat(QFile::encodeName(targetPath).constData(), &status), 0);
+        QVERIFY(S_ISFIFO(status.st_mode));
+    }
+    QCOMPARE(QDir(outside.path())
+                 .entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot)
+                 .size(),
+             kind == "none" ? 0 : 1);
+}
+
+void TestDocument::libraryFolderMayBeALink()
+{
+    QVERIFY(QDir(m_dir->path()).mkdir("real"));
+    const QString folder = m_dir->filePath("linked");
+    QVERIFY(QFile::link(m_dir->filePath("real"), folder));
+    Document document;
+    appendElement(document.configuration().table.item(1), characterElement('x'));
+    const Configuration edited = document.configuration();
+    QVERIFY(document.saveFile(folder + "/Lobby.qxc").ok);
+    QVERIFY(document.loadFile(folder + "/Lobby.qxc").loaded);
+    QVERIFY(document.configuration() == edited);
+    QCOMPARE(contents(m_dir->filePath("real/Lobby.qxc")), writeConfiguration(edited));
+}
+
+void TestDocument::oversizedFilesAreRefused_data()
+{
+    QTest::addColumn<qint64>("size");
+    QTest::addColumn<bool>("sparse");
+    QTest::newRow("the largest, then one byte") << kLargestConfigurationFile + 1 << false;
+    QTest::newRow("64 GiB, sparse") << (qint64(64) << 30) << true;
+}
+
+void TestDocument::oversizedFilesAreRefused()
+{
+    QFETCH(qint64, size);
+    QFETCH(bool, sparse);
+    const QString path = m_dir->filePath("Huge.qxc");
+    {
+        // A valid configuration at its start: only its size is wrong.
+        QByteArray data = writeConfiguration(fixtures::largestConfiguration());
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        if (!sparse)
+            data.append(size - data.size(), 'x');
+        QCOMPARE(file.write(data), data.size());
+        if (sparse && !file.resize(size))
+            QSKIP("this file system cannot hold a sparse file of that size");
+    }
+    Document document;
+    loadWorkedExample(document);
+    const Snapshot before(document);
+    const Document::Outcome outcome = document.loadFile(path);
+    QVERIFY(!outcome.ok && !outcome.loaded);
+    QCOMPARE(outcome.messages, QStringList{"Cannot open \"" + path +
+                                           "\": it is larger than any "
+                                           "configuration file (182165 bytes at most)"});
+    QVERIFY(Snapshot(document) == before);
+}
+
+// Files of /proc report the size 0 whatever they hold: the read itself must stop.
+void TestDocument::readIsBoundedWhereTheSizeIsUnknown()
+{
+    const QString path = "/proc/self/smaps";
+    if (!QFileInfo(path).isFile() || QFileInfo(path).size() != 0)
+        QSKIP("no /proc here");
+    // Mappings that cannot merge, so that the file describes far more than any configuration.
+    const long page = sysconf(_SC_PAGESIZE);
+    const int count = 600;
+    void *area = mmap(nullptr, size_t(page) * count, PROT_READ, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    QVERIFY(area != MAP_FAILED);
+    for (int i = 0; i < count; i += 2)
+        mprotect(static_cast<char *>(area) + i * page, size_t(page), PROT_NONE);
+
+    Document document;
+    loadWorkedExample(document);
+    const Snapshot before(document);
+    const Document::Outcome outcome = document.loadFile(path);
+    munmap(area, size_t(page) * count);
+    QVERIFY(!outcome.ok && !outcome.loaded);
+    QCOMPARE(outcome.messages, QStringList{"Cannot open \"" + path +
+                                           "\": it is larger than any "
+                                           "configuration file (182165 bytes at most)"});
+    QVERIFY(Snapshot(document) == before);
 }
 
 QTEST_GUILESS_MAIN(TestDocument)

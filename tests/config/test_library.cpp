@@ -30,8 +30,8 @@ private slots:
     void listingExample();
     void emptyFolderIsCreated();
     void folderThatCannotBeCreated();
-    void namesOutsideLibrary_data();
-    void namesOutsideLibrary();
+    void namesRefused_data();
+    void namesRefused();
 
 private:
     QTemporaryDir *m_dir = nullptr;
@@ -143,29 +143,41 @@ void TestLibrary::folderThatCannotBeCreated()
     QVERIFY(listing.error.contains("patternConfigs"));
 }
 
-void TestLibrary::namesOutsideLibrary_data()
+void TestLibrary::namesRefused_data()
 {
     QTest::addColumn<QString>("name");
-    QTest::addColumn<bool>("refused");
-    QTest::newRow("plain") << "Lobby" << false;
-    QTest::newRow("blanks and dots") << " a.b " << false;
-    QTest::newRow("empty") << "" << false;
-    QTest::newRow("three dots") << "..." << false;
-    QTest::newRow("slash") << "a/b" << true;
-    QTest::newRow("parent") << "../escape" << true;
-    QTest::newRow("backslash") << "a\\b" << true;
-    QTest::newRow("dot") << "." << true;
-    QTest::newRow("dot dot") << ".." << true;
+    QTest::addColumn<QString>("reasonHolds"); // empty: the name is accepted
+    const QString leaves = "may not contain / or \\";
+    const QString control = "control characters";
+    QTest::newRow("plain") << "Lobby"
+                           << "";
+    QTest::newRow("blanks and dots") << " a.b "
+                                     << "";
+    QTest::newRow("empty") << ""
+                           << "";
+    QTest::newRow("three dots") << "..."
+                                << "";
+    QTest::newRow("latin-1 letters") << QString::fromUtf8("Caf\u00e9 \u00c5") << "";
+    QTest::newRow("slash") << "a/b" << leaves;
+    QTest::newRow("parent") << "../escape" << leaves;
+    QTest::newRow("backslash") << "a\\b" << leaves;
+    QTest::newRow("dot") << "." << leaves;
+    QTest::newRow("dot dot") << ".." << leaves;
+    QTest::newRow("NUL") << QString("Lobby") + QChar(0) + "x" << control;
+    QTest::newRow("tab") << "a\tb" << control;
+    QTest::newRow("line feed") << "a\n" << control;
+    QTest::newRow("delete") << "a\x7f" << control;
+    QTest::newRow("C1 control") << QString("a") + QChar(0x85) << control;
 }
 
-void TestLibrary::namesOutsideLibrary()
+void TestLibrary::namesRefused()
 {
     QFETCH(QString, name);
-    QFETCH(bool, refused);
-    const std::optional<QString> reason = nameOutsideLibrary(name);
-    QCOMPARE(reason.has_value(), refused);
+    QFETCH(QString, reasonHolds);
+    const std::optional<QString> reason = nameRefusal(name);
+    QCOMPARE(reason.has_value(), !reasonHolds.isEmpty());
     if (reason)
-        QVERIFY(reason->contains(name));
+        QVERIFY2(reason->contains(reasonHolds), qPrintable(*reason));
 }
 
 QTEST_GUILESS_MAIN(TestLibrary)

@@ -312,7 +312,9 @@ void TestModel::hexEntries_data()
     QTest::newRow("1FF") << QByteArray("1FF") << true << invalid;
     QTest::newRow("leading zeros") << QByteArray("0000041") << true << append;
     QTest::newRow("zero") << QByteArray("000") << true << append;
+    QTest::newRow("eight digits") << QByteArray("000000FF") << true << append;
     QTest::newRow("nine digits") << QByteArray("123456789") << true << invalid;
+    QTest::newRow("nine digits, leading zeros") << QByteArray("0000000FF") << true << invalid;
     QTest::newRow("blank inside") << QByteArray("4 1") << false << invalid;
 }
 

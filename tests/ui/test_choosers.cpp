@@ -6,6 +6,7 @@
 #include "ui/windows.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QDirIterator>
 #include <QFile>
 #include <QLabel>
@@ -77,8 +78,8 @@ private slots:
     void saveNew_data();
     void saveNew();
     void emptyName();
-    void nameOutsideLibraryIsRefused_data();
-    void nameOutsideLibraryIsRefused();
+    void typedNameIsRefused_data();
+    void typedNameIsRefused();
     void cancelAndCloseBox_data();
     void cancelAndCloseBox();
     void reopenedSaveChooserStartsUnsaved();
@@ -424,7 +425,7 @@ void TestChoosers::emptyName()
     QCOMPARE(Windows::existingSaveFile(), &save);
 }
 
-void TestChoosers::nameOutsideLibraryIsRefused_data()
+void TestChoosers::typedNameIsRefused_data()
 {
     QTest::addColumn<QString>("name");
     QTest::newRow("parent folder") << "../escape";
@@ -433,9 +434,11 @@ void TestChoosers::nameOutsideLibraryIsRefused_data()
     QTest::newRow("backslash") << "a\\b";
     QTest::newRow("dot") << ".";
     QTest::newRow("dot dot") << "..";
+    QTest::newRow("pasted NUL") << QString("Lobby") + QChar(0) + "x";
+    QTest::newRow("pasted tab") << "Lob\tby";
 }
 
-void TestChoosers::nameOutsideLibraryIsRefused()
+void TestChoosers::typedNameIsRefused()
 {
     QFETCH(QString, name);
     QDir().mkpath(kFolder + "/sub");
@@ -444,11 +447,14 @@ void TestChoosers::nameOutsideLibraryIsRefused()
     QSignalSpy goneSpy(&save, &SaveFile::noLongerShown);
     const QStringList filesBefore = filesBelowWorkingDir();
 
-    QTest::keyClicks(save.ModelToSave, name);
+    // Control characters cannot be typed, only pasted.
+    QGuiApplication::clipboard()->setText(name);
+    QTest::keyClick(save.ModelToSave, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(save.ModelToSave->text(), name);
     QTest::mouseClick(save.SaveNew, Qt::LeftButton);
 
     QCOMPARE(m_fixture->boxes.shown.size(), 1);
-    QCOMPARE(m_fixture->boxes.shown[0].text, nameOutsideLibrary(name).value_or("(accepted)"));
+    QCOMPARE(m_fixture->boxes.shown[0].text, nameRefusal(name).value_or("(accepted)"));
     QCOMPARE(m_fixture->boxes.shown[0].buttons, MessageBoxes::Buttons::Ok);
     QVERIFY(m_fixture->main.calls.isEmpty());
     QCOMPARE(filesBelowWorkingDir(), filesBefore);

@@ -8,6 +8,7 @@
 #include <QAction>
 #include <QProgressBar>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QToolBar>
 
 using namespace qx40;
@@ -37,6 +38,8 @@ private slots:
     void everyControlHasAnAccessibleName();
     void tabOrder();
     void reinitialisationFocusesOpenSaveChooser();
+    void rectangleEndsAtItsCorners();
+    void messageBoxesShowPlainText();
 };
 
 void TestMainForm::reinitialisationRestoresEverything()
@@ -223,6 +226,50 @@ void TestMainForm::reinitialisationFocusesOpenSaveChooser()
     QTRY_COMPARE(QApplication::activeWindow(), &saveChooser);
     QVERIFY(saveChooser.isVisible());
     delete &saveChooser;
+}
+
+void TestMainForm::rectangleEndsAtItsCorners()
+{
+    MainFormFixture f;
+    QWidget *picture = f.form.findChild<QWidget *>("Image1");
+    QVERIFY(picture);
+    const QImage image = picture->grab().toImage();
+    if (image.size() != QSize(640, 504))
+        QSKIP("the screen is scaled");
+    const auto black = [&image](int x, int y) { return image.pixelColor(x, y) == Qt::black; };
+    // Corners (23, 161) and (598, 413); points on the lines clear of every control.
+    for (const QPoint corner :
+         {QPoint(23, 161), QPoint(598, 161), QPoint(23, 413), QPoint(598, 413)})
+        QVERIFY2(black(corner.x(), corner.y()),
+                 qPrintable(QString("%1,%2").arg(corner.x()).arg(corner.y())));
+    QVERIFY(black(598, 300));
+    QVERIFY(!black(599, 300));
+    QVERIFY(!black(597, 300));
+    QVERIFY(black(300, 413));
+    QVERIFY(!black(300, 414));
+    QVERIFY(!black(300, 412));
+}
+
+// Configuration names reach the boxes' texts; "<b>x" must show as typed.
+void TestMainForm::messageBoxesShowPlainText()
+{
+    Qt::TextFormat format = Qt::AutoText;
+    QString shown;
+    std::function<void()> answer = [&] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (!box) {
+            QTimer::singleShot(10, answer);
+            return;
+        }
+        format = box->textFormat();
+        shown = box->text();
+        box->button(QMessageBox::Cancel)->click();
+    };
+    QTimer::singleShot(0, answer);
+    const QString text = "Do you wish to overwrite the existing file '<b>x'";
+    QCOMPARE(askYesNoCancel(nullptr, "Save File", text), QMessageBox::Cancel);
+    QCOMPARE(format, Qt::PlainText);
+    QCOMPARE(shown, text);
 }
 
 QTEST_MAIN(TestMainForm)

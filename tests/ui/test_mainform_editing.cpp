@@ -17,6 +17,7 @@ private slots:
     void paste_data();
     void paste();
     void characterOutsideLatin1IsDropped();
+    void tokenHoldingCarriageReturnShows();
     void clickKeepsCaretAtEnd();
     void capacity_data();
     void capacity();
@@ -158,6 +159,33 @@ void TestMainFormEditing::characterOutsideLatin1IsDropped()
     }
     QCOMPARE(f.display(), QString::fromUtf8("A\u00e9"));
     QCOMPARE(f.item().serialString(), QByteArray("A\xe9"));
+}
+
+void TestMainFormEditing::tokenHoldingCarriageReturnShows()
+{
+    // Item 1 holds one character element whose byte and token are both 13, as a file may.
+    MainFormFixture f;
+    f.form.load_file(QStringLiteral(QX40_FIXTURES_DIR "/carriage-return-token.qxc"));
+    QVERIFY(f.boxes.shown.isEmpty());
+    const auto itemOneIsIntact = [&f] {
+        const ActionItem &item = f.form.document().configuration().table.item(1);
+        return item.elementCount() == 1 && item.token(1) == "\r" && item.serialString() == "\r" &&
+               item.displayLength == 1 && item.stringLength == 1;
+    };
+    QVERIFY(itemOneIsIntact());
+    QCOMPARE(f.display().size(), 1);
+    QCOMPARE(f.stringLengthLbl->text(), QString("1"));
+
+    MainFormFixture::pick(f.buttonCombo, 1);
+    MainFormFixture::pick(f.buttonCombo, 0);
+    QVERIFY(itemOneIsIntact());
+
+    QTest::keyClicks(f.serOutText, "A");
+    QCOMPARE(f.item().elementCount(), 2);
+    QCOMPARE(f.item().serialString(), QByteArray("\rA"));
+    QTest::keyClick(f.serOutText, Qt::Key_Backspace);
+    QVERIFY(itemOneIsIntact());
+    QCOMPARE(f.display().size(), 1);
 }
 
 void TestMainFormEditing::clickKeepsCaretAtEnd()
