@@ -7,7 +7,9 @@
 #include <QtTest>
 
 #include <csignal>
+#include <sched.h>
 #include <sys/mman.h>
+#include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -91,6 +93,7 @@ private slots:
     void oldVersionNoticeThenLoad();
     void failedSaveChangesNothing_data();
     void failedSaveChangesNothing();
+    void fullDiskNamesTheCause();
     void linksAreNeitherWrittenNorRead_data();
     void linksAreNeitherWrittenNorRead();
     void libraryFolderMayBeALink();
@@ -411,6 +414,32 @@ void TestDocument::failedSaveChangesNothing()
     QVERIFY(Snapshot(document) == before);
     QCOMPARE(contents(m_dir->filePath("Lobby.qxc")), fixtures::read("worked-example.qxc"));
     QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files), QStringList{"Lobby.qxc"});
+}
+
+// A disk that fills part-way through a save: the message names the cause, not "Unknown error".
+void TestDocument::fullDiskNamesTheCause()
+{
+    if (geteuid() != 0)
+        QSKIP("a small file system of its own needs root");
+    // The mount stays in this process's own namespace.
+    if (unshare(CLONE_NEWNS) != 0 ||
+        mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
+        QSKIP("no mount namespace of its own here");
+    QTemporaryDir small;
+    const QByteArray where = QFile::encodeName(small.path());
+    if (mount("tmpfs", where.constData(), "tmpfs", 0, "size=64k") != 0)
+        QSKIP("cannot mount a small file system here");
+    Document document;
+    document.configuration() = fixtures::largestConfiguration();
+    const QString path = small.filePath("Full.qxc");
+    const Document::Outcome outcome = document.saveFile(path);
+    const QStringList left = QDir(small.path()).entryList(QDir::Files | QDir::Hidden);
+    umount(where.constData());
+    QVERIFY(!outcome.ok);
+    QCOMPARE(outcome.errorNumber, 21);
+    QCOMPARE(outcome.errorDescription, "Cannot write \"" + path + "\": No space left on device");
+    QCOMPARE(left, QStringList());
+    QCOMPARE(document.currentFilePath(), QString());
 }
 
 void TestDocument::linksAreNeitherWrittenNorRead_data()
