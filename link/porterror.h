@@ -8,7 +8,7 @@ namespace qx40 {
 // The two numbers the program tells apart; every other failure keeps a number of its own.
 inline constexpr int kPortInUse = 8005;
 inline constexpr int kPortNotOpen = 8012;
-// Other port failures are this plus QSerialPort's error code.
+// Other failures to open a port are this plus QSerialPort's error code.
 inline constexpr int kPortErrorBase = 8100;
 // A configuration the box cannot take (a baud rate outside the list).
 inline constexpr int kUnsendableConfiguration = 8200;
