@@ -2,6 +2,8 @@
 
 #include <QtGlobal>
 
+#include <cerrno>
+
 #ifdef Q_OS_LINUX
 #include <linux/serial.h>
 #include <sys/ioctl.h>
@@ -9,10 +11,28 @@
 
 namespace qx40 {
 
+namespace {
+
+// The probe fails on most devices; the errno it leaves must not pass for a later failure's.
+class KeepErrno
+{
+public:
+    KeepErrno() : m_saved(errno) {}
+    ~KeepErrno() { errno = m_saved; }
+    KeepErrno(const KeepErrno &) = delete;
+    KeepErrno &operator=(const KeepErrno &) = delete;
+
+private:
+    int m_saved;
+};
+
+} // namespace
+
 void LowLatencyMode::enable(int fd)
 {
     m_fd = -1;
 #ifdef Q_OS_LINUX
+    const KeepErrno keepErrno;
     serial_struct serial{};
     if (fd < 0 || ::ioctl(fd, TIOCGSERIAL, &serial) != 0)
         return;
@@ -32,6 +52,7 @@ void LowLatencyMode::enable(int fd)
 void LowLatencyMode::restore()
 {
 #ifdef Q_OS_LINUX
+    const KeepErrno keepErrno;
     serial_struct serial{};
     if (m_fd >= 0 && ::ioctl(m_fd, TIOCGSERIAL, &serial) == 0) {
         serial.flags = m_previousFlags;

@@ -14,4 +14,9 @@ PortError portErrorFor(QSerialPort::SerialPortError error, const QString &text)
     }
 }
 
+PortError lineLostError(const QString &device)
+{
+    return {kLineLost, QStringLiteral("The connection to %1 was lost").arg(device)};
+}
+
 } // namespace qx40

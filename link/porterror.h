@@ -8,10 +8,13 @@ namespace qx40 {
 // The two numbers the program tells apart; every other failure keeps a number of its own.
 inline constexpr int kPortInUse = 8005;
 inline constexpr int kPortNotOpen = 8012;
-// Other port failures are this plus QSerialPort's error code.
+// Other failures to open a port are this plus QSerialPort's error code.
 inline constexpr int kPortErrorBase = 8100;
 // A configuration the box cannot take (a baud rate outside the list).
 inline constexpr int kUnsendableConfiguration = 8200;
+// The line went while the port was open: the box's side hung up, the adapter was pulled, a read
+// met the end of the file or a read or write failed. Every way reads the same to the user.
+inline constexpr int kLineLost = 8300;
 
 struct PortError
 {
@@ -25,5 +28,8 @@ struct PortError
 // Qt's permission error covers a port locked or held exclusively by another opener, and a
 // device the user may not open: both mean the port is not available to us.
 PortError portErrorFor(QSerialPort::SerialPortError error, const QString &text);
+// Names the device rather than giving Qt's text: at the end of the file Qt reports whatever
+// errno an earlier call left behind.
+PortError lineLostError(const QString &device);
 
 } // namespace qx40

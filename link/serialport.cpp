@@ -62,8 +62,7 @@ void SerialPort::write(char byte)
         return;
     const int error = errno;
     if (written < 0 && error != EAGAIN && error != EWOULDBLOCK && error != EINTR) {
-        const bool lost = error == EIO || error == ENXIO || error == ENODEV || error == EBADF;
-        fail(lost ? QSerialPort::ResourceError : QSerialPort::WriteError, qt_error_string(error));
+        fail();
         return;
     }
 #endif
@@ -73,24 +72,19 @@ void SerialPort::write(char byte)
 
 void SerialPort::onError(QSerialPort::SerialPortError error)
 {
-    // Failures while opening are returned by open().
-    if (error == QSerialPort::NoError)
-        return;
-    fail(error, m_port.errorString());
+    // Failures while opening are returned by open(); once open, every error is a read or a
+    // write that failed.
+    if (error != QSerialPort::NoError)
+        fail();
 }
 
-void SerialPort::fail(QSerialPort::SerialPortError error, const QString &text)
+void SerialPort::fail()
 {
     // After the first report nothing more.
     if (!m_open)
         return;
-    // On a hang-up Qt passes on whatever errno was left, which tells the user nothing.
-    const PortError reported =
-        portErrorFor(error, error == QSerialPort::ResourceError
-                                ? QStringLiteral("Lost the connection to %1").arg(m_device)
-                                : text);
     close();
-    reportLater(reported);
+    reportLater(lineLostError(m_device));
 }
 
 void SerialPort::reportLater(const PortError &error)

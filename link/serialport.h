@@ -10,8 +10,9 @@
 
 namespace qx40 {
 
-// The box's serial port at 9600 8N1. The first failure while open closes the port and is
-// reported once; the rest of an unplugged adapter's error storm is ignored.
+// The box's serial port at 9600 8N1. The first failure while open means the line is lost: it
+// closes the port and is reported once; the rest of an unplugged adapter's error storm is
+// ignored.
 class SerialPort : public QObject
 {
     Q_OBJECT
@@ -35,7 +36,7 @@ signals:
 
 private:
     void onError(QSerialPort::SerialPortError error);
-    void fail(QSerialPort::SerialPortError error, const QString &text);
+    void fail();
     void reportLater(const PortError &error);
 
     QSerialPort m_port;

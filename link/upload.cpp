@@ -40,7 +40,8 @@ public:
     Upload &m_upload;
     SerialPort m_port;
     UploadSequence m_sequence;
-    QTimer m_timer1;
+    // The Upload's child, so that its settings can be read from outside.
+    QTimer *m_timer1;
     int m_replyTimeout = kReplyTimeoutMs;
     int m_progressTotal = 0;
     bool m_running = false;
@@ -48,15 +49,16 @@ public:
     int m_generation = 0;
 };
 
-UploadEngine::UploadEngine(Upload &upload) : m_upload(upload)
+UploadEngine::UploadEngine(Upload &upload) : m_upload(upload), m_timer1(new QTimer(&upload))
 {
-    m_timer1.setSingleShot(true);
-    m_timer1.setTimerType(Qt::PreciseTimer);
+    m_timer1->setObjectName(QStringLiteral("Timer1"));
+    m_timer1->setSingleShot(true);
+    m_timer1->setTimerType(Qt::PreciseTimer);
     Exchange &exchange = m_sequence.exchange();
-    QObject::connect(&m_timer1, &QTimer::timeout, &exchange, &Exchange::Timer1_Timer);
-    QObject::connect(&exchange, &Exchange::waitStarted, &m_timer1,
-                     [this] { m_timer1.start(m_replyTimeout); });
-    QObject::connect(&exchange, &Exchange::waitEnded, &m_timer1, &QTimer::stop);
+    QObject::connect(m_timer1, &QTimer::timeout, &exchange, &Exchange::Timer1_Timer);
+    QObject::connect(&exchange, &Exchange::waitStarted, m_timer1,
+                     [this] { m_timer1->start(m_replyTimeout); });
+    QObject::connect(&exchange, &Exchange::waitEnded, m_timer1, &QTimer::stop);
     QObject::connect(&exchange, &Exchange::writeRequested, &m_port, &SerialPort::write);
     QObject::connect(&m_port, &SerialPort::received, &exchange, &Exchange::received);
     QObject::connect(&m_port, &SerialPort::failed, &m_upload, [this](const PortError &error) {
@@ -117,7 +119,7 @@ void UploadEngine::finishLater(const PortError &error)
 
 void UploadEngine::finish(const UploadOutcome &outcome)
 {
-    m_timer1.stop();
+    m_timer1->stop();
     m_sequence.stop();
     m_port.close();
     m_running = false;

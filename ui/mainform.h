@@ -95,6 +95,10 @@ public:
     void ShowConfig_Click();
     void Content_Click();
 
+signals:
+    // An upload has ended, however it ended, and its messages have been answered.
+    void uploadEnded();
+
 protected:
     // The write of save_file, which runs under the busy pointer.
     virtual Document::Outcome writeFile(const QString &path, const Configuration &configuration);
@@ -137,7 +141,8 @@ private:
     void endUpload();
 
     Document m_document;
-    Upload m_upload;
+    // A child, so that its timer can be found by name.
+    Upload m_upload{this};
     int m_currentItem = 1;
     std::uint8_t m_baudRateHigh = 0;
     std::uint8_t m_baudRateLow = 0;

@@ -163,6 +163,7 @@ void MainForm::endUpload()
     UploadButton->setPalette(QPalette());
     QApplication::restoreOverrideCursor();
     m_uploading = false;
+    emit uploadEnded();
 }
 
 } // namespace qx40

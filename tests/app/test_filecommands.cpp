@@ -5,6 +5,7 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <csignal>
 #include <sys/resource.h>
 
@@ -16,6 +17,8 @@ namespace {
 const QString kNewPrompt = "Do you wish to save your current configuration?";
 const QString kQuitPrompt = "Do you wish to save your current configuration before quitting?";
 const QString kLobby = "patternConfigs/Lobby.qxc";
+// A limit for what follows from the event loop, which no machine comes near.
+constexpr int kEventMs = 30000;
 
 QStringList library()
 {
@@ -177,6 +180,7 @@ void TestFileCommands::newYesSavesTheConfigurationOfTheAnswer()
     QTest::keyClicks(f.serOutText(), "C");
     QCOMPARE(f.main->windowTitle(), QString("Lobby.qxc  -  QX-40"));
 
+    QSignalSpy retitled(f.main.data(), &QWidget::windowTitleChanged);
     QString saved = "patternConfigs/Before.qxc";
     if (overwrite) {
         pickEntry(chooser->PatternSelector, "Lobby");
@@ -186,7 +190,10 @@ void TestFileCommands::newYesSavesTheConfigurationOfTheAnswer()
     }
 
     QCOMPARE(contents(saved), writeConfiguration(f.edited));
-    QTRY_COMPARE(f.main->windowTitle(), QString("QX-40P"));
+    // New goes on from the event loop once the chooser has gone.
+    while (f.main->windowTitle() != "QX-40P" && retitled.wait(kEventMs)) {
+    }
+    QCOMPARE(f.main->windowTitle(), QString("QX-40P"));
     QVERIFY(f.main->document().configuration() == Configuration());
     QCOMPARE(f.main->document().currentFilePath(), QString());
     QCOMPARE(f.serOutText()->toPlainText(), QString());
@@ -338,10 +345,11 @@ void TestFileCommands::quitYesSavesThenEnds()
     f.boxes.answers = {QMessageBox::Yes};
     runCommand(f.main, "Quit", "shortcut");
     QTest::keyClicks(f.serOutText(), "C");
+    QSignalSpy destroyed(f.main.data(), &QObject::destroyed);
     f.saveAs("Last");
 
     QCOMPARE(contents("patternConfigs/Last.qxc"), writeConfiguration(f.edited));
-    QTRY_VERIFY(!f.main);
+    QVERIFY(!f.main || destroyed.wait(kEventMs));
     QCOMPARE(remainingWindows(), QStringList());
 }
 
@@ -354,7 +362,7 @@ void TestFileCommands::quitWaitsForAnOpenBox()
     auto *box = new QDialog(f.main);
     box->setWindowModality(Qt::ApplicationModal);
     box->show();
-    QTRY_COMPARE(QApplication::activeModalWidget(), box);
+    QCOMPARE(QApplication::activeModalWidget(), box);
     SaveFile *chooser = Windows::existingSaveFile();
     QVERIFY(chooser);
     chooser->ModelToSave->setText("Last");
@@ -363,8 +371,9 @@ void TestFileCommands::quitWaitsForAnOpenBox()
     QCOMPARE(contents("patternConfigs/Last.qxc"), writeConfiguration(f.edited));
     QVERIFY(f.main && f.main->isVisible());
 
+    QSignalSpy destroyed(f.main.data(), &QObject::destroyed);
     delete box;
-    QTRY_VERIFY(!f.main);
+    QVERIFY(!f.main || destroyed.wait(kEventMs));
     QCOMPARE(remainingWindows(), QStringList());
 }
 

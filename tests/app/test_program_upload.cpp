@@ -14,6 +14,9 @@ namespace {
 constexpr int kComPort = 3;
 const QString kPortEntry = "COM3  available";
 const QString kLobby = "patternConfigs/Lobby.qxc";
+// No machine is this slow to answer, so a slow machine cannot turn a success into a failure.
+constexpr int kPatientReplyTimeout = 30000;
+constexpr int kUploadEndMs = 60000;
 
 // The program with the real port list, in which only a simulated box on COM3 exists.
 struct WithBox : ProgramFixture
@@ -24,14 +27,18 @@ struct WithBox : ProgramFixture
     explicit WithBox(const SimulatorOptions &options = {}) : ProgramFixture(false)
     {
         box = links->addBox(kComPort, options);
-        if (box)
-            start();
+        if (!box)
+            return;
+        start();
+        main->setReplyTimeout(kPatientReplyTimeout);
     }
     QPushButton *uploadButton() const { return mainChild<QPushButton>("UploadButton"); }
     void upload()
     {
+        QSignalSpy ended(main.data(), &MainForm::uploadEnded);
         QTest::mouseClick(uploadButton(), Qt::LeftButton);
-        QTRY_VERIFY_WITH_TIMEOUT(!main->isUploading(), 20000);
+        QVERIFY(!ended.isEmpty() || ended.wait(kUploadEndMs));
+        QVERIFY(!main->isUploading());
     }
 };
 

@@ -1,10 +1,12 @@
 // Uploads through the real QSerialPort over a pseudo-terminal to a simulated box.
+#include "boxprocess.h"
 #include "link/serialport.h"
 #include "link/upload.h"
 #include "linkfixture.h"
 #include "model/elements.h"
 #include "uploaddecoder.h"
 
+#include <QSignalSpy>
 #include <QtTest>
 
 using namespace qx40;
@@ -19,9 +21,13 @@ Q_DECLARE_METATYPE(qx40::SimulatorOptions)
 namespace {
 
 constexpr int kBoxPort = 5;
-// Long enough for a loaded machine, short enough that failures end quickly.
-constexpr int kTestTimeoutMs = 50;
+// No machine is this slow to answer, so a slow machine cannot turn a success into a failure.
+constexpr int kPatientReplyMs = 30000;
+// Only for the exchange that is meant to go unanswered.
+constexpr int kShortReplyMs = 40;
 constexpr int kFinishMs = 60000;
+// What the upload reports for every way of losing the line, restated here.
+constexpr int kLineLostNumber = 8300;
 
 void appendText(ActionItem &item, const QByteArray &text)
 {
@@ -51,26 +57,47 @@ QByteArray itemsOnTheWire(const Configuration &configuration)
     return bytes;
 }
 
+QString lineLostText(const QString &device)
+{
+    return QStringLiteral("The connection to %1 was lost").arg(device);
+}
+
 struct Run
 {
     Upload upload;
     QList<UploadOutcome> outcomes;
     int synchronised = 0;
+    QSignalSpy ended{&upload, &Upload::finished};
 
     Run()
     {
-        upload.setReplyTimeout(kTestTimeoutMs);
+        upload.setReplyTimeout(kPatientReplyMs);
         QObject::connect(&upload, &Upload::finished,
                          [this](const UploadOutcome &outcome) { outcomes.append(outcome); });
         QObject::connect(&upload, &Upload::synchronised, [this] { ++synchronised; });
     }
+    // The test's own limit, not the upload's.
+    bool waitForEnd() { return !outcomes.isEmpty() || ended.wait(kFinishMs); }
+    // From exchange on (numbered from 1, the sync byte) replies are awaited only briefly: the
+    // box has answered everything before it by then.
+    void shortenReplyTimeoutAt(BoxSimulator &box, int exchange)
+    {
+        if (exchange <= 1) {
+            upload.setReplyTimeout(kShortReplyMs);
+            return;
+        }
+        QObject::connect(&box, &BoxSimulator::byteReceived, &upload, [this, &box, exchange] {
+            if (box.exchangeCount() == exchange - 1)
+                upload.setReplyTimeout(kShortReplyMs);
+        });
+    }
 };
 
-// Starts an upload and waits for its end; the test's own time limit, not the upload's.
+// Starts an upload and waits for its end.
 #define UPLOAD(run, configuration, port)                                                           \
     do {                                                                                           \
         QVERIFY((run).upload.start((port), (configuration)));                                      \
-        QTRY_VERIFY_WITH_TIMEOUT(!(run).outcomes.isEmpty(), kFinishMs);                            \
+        QVERIFY((run).waitForEnd());                                                               \
     } while (false)
 
 } // namespace
@@ -89,8 +116,10 @@ private slots:
     void failureAtEachStage();
     void replyDelay_data();
     void replyDelay();
-    void hangUpMidUpload();
+    void lineLostWhileWaiting_data();
+    void lineLostWhileWaiting();
     void writeOnHungUpLine();
+    void replyTimeoutIsHalfASecond();
     void portHeldByAnotherOpener();
     void portThatDoesNotExist();
     void unknownBaudRateSendsNothing();
@@ -247,6 +276,7 @@ void TestUpload::failureAtEachStage()
     Configuration configuration;
     appendText(configuration.table.item(1), "ab");
     Run run;
+    run.shortenReplyTimeoutAt(*box, bytesSent);
     UPLOAD(run, configuration, kBoxPort);
 
     QCOMPARE(run.outcomes.size(), 1);
@@ -263,8 +293,9 @@ void TestUpload::replyDelay_data()
     QTest::addColumn<int>("delayMs");
     QTest::addColumn<int>("timeoutMs");
     QTest::addColumn<Kind>("kind");
-    QTest::newRow("within the time-out") << 5 << 500 << Kind::Success;
-    QTest::newRow("after the time-out") << 100 << 20 << Kind::NoSync;
+    QTest::newRow("within the time-out") << 5 << kPatientReplyMs << Kind::Success;
+    // The reply is due well after the time-out, so a stalled loop still meets the time-out first.
+    QTest::newRow("after the time-out") << 200 << kShortReplyMs << Kind::NoSync;
 }
 
 void TestUpload::replyDelay()
@@ -283,27 +314,57 @@ void TestUpload::replyDelay()
     QCOMPARE(run.outcomes.first().kind, kind);
 }
 
-void TestUpload::hangUpMidUpload()
+void TestUpload::lineLostWhileWaiting_data()
 {
+    QTest::addColumn<bool>("boxProcess");
+    QTest::addColumn<int>("hangUpAt");
+    QTest::addColumn<Stage>("stage");
+    for (const bool process : {false, true}) {
+        const char *where = process ? "box process" : "box";
+        QTest::addRow("%s hangs up at the sync byte", where) << process << 1 << Stage::Sync;
+        QTest::addRow("%s hangs up at a string byte", where) << process << 10 << Stage::String;
+    }
+}
+
+// The box's side goes while a reply is awaited: the read meets the end of the file.
+void TestUpload::lineLostWhileWaiting()
+{
+    QFETCH(bool, boxProcess);
+    QFETCH(int, hangUpAt);
+    QFETCH(Stage, stage);
     LinkFolder links;
-    SimulatorOptions options;
-    options.hangUpAt = 10;
-    auto box = links.addBox(kBoxPort, options);
-    QVERIFY(box);
+    std::unique_ptr<BoxSimulator> box;
+    std::unique_ptr<BoxProcess> process;
+    QString device;
+    if (boxProcess) {
+        process = std::make_unique<BoxProcess>(
+            links.path(), kBoxPort,
+            QStringList{QStringLiteral("--hang-up-at"), QString::number(hangUpAt)});
+        device = process->devicePath();
+    } else {
+        SimulatorOptions options;
+        options.hangUpAt = hangUpAt;
+        box = links.addBox(kBoxPort, options);
+        QVERIFY(box);
+        device = box->devicePath();
+    }
+    QVERIFY(!device.isEmpty());
     Run run;
     UPLOAD(run, filledConfiguration(1, 20), kBoxPort);
 
     const UploadOutcome outcome = run.outcomes.first();
     QCOMPARE(outcome.kind, Kind::Error);
-    QCOMPARE(outcome.stage, Stage::String);
-    QVERIFY(outcome.errorNumber != 0);
-    QVERIFY(outcome.errorDescription.contains(box->devicePath()));
+    QCOMPARE(outcome.stage, stage);
+    QCOMPARE(outcome.errorNumber, kLineLostNumber);
+    QCOMPARE(outcome.errorDescription, lineLostText(device));
     QVERIFY(!run.upload.isRunning());
+    QVERIFY(!run.upload.isPortOpen());
     // A hung-up line keeps failing; the upload reports it once and stops listening.
-    QTest::qWait(3 * kTestTimeoutMs);
+    QVERIFY(!run.ended.wait(200));
     QCOMPARE(run.outcomes.size(), 1);
 }
 
+// The line goes between two passes of the event loop, so the write itself meets the hang-up.
 void TestUpload::writeOnHungUpLine()
 {
     LinkFolder links;
@@ -313,16 +374,38 @@ void TestUpload::writeOnHungUpLine()
     QList<PortError> errors;
     QObject::connect(&port, &SerialPort::failed,
                      [&errors](const PortError &error) { errors.append(error); });
+    QSignalSpy failed(&port, &SerialPort::failed);
     QVERIFY(!port.open(box->devicePath()));
     box->hangUp();
-    // No pass of the event loop in between, so the write itself meets the hang-up.
     port.write('A');
     QVERIFY(!port.isOpen());
-    QTRY_COMPARE(errors.size(), 1);
-    QCOMPARE(errors.first().number, kPortErrorBase + int(QSerialPort::ResourceError));
-    QVERIFY(errors.first().description.contains(box->devicePath()));
-    QTest::qWait(kTestTimeoutMs);
+    QVERIFY(failed.wait(kFinishMs));
     QCOMPARE(errors.size(), 1);
+    QCOMPARE(errors.first().number, kLineLostNumber);
+    QCOMPARE(errors.first().description, lineLostText(box->devicePath()));
+    QVERIFY(!failed.wait(200));
+    QCOMPARE(errors.size(), 1);
+}
+
+// The real figure, read from Timer1 as the sync reply is awaited rather than waited out.
+void TestUpload::replyTimeoutIsHalfASecond()
+{
+    LinkFolder links;
+    SimulatorOptions options;
+    options.answerSync = false;
+    auto box = links.addBox(kBoxPort, options);
+    QVERIFY(box);
+    Upload upload;
+    QVERIFY(upload.start(kBoxPort, Configuration{}));
+    const auto *timer1 = upload.findChild<QTimer *>(QStringLiteral("Timer1"));
+    QVERIFY(timer1);
+    QVERIFY(timer1->isActive());
+    QVERIFY(timer1->isSingleShot());
+    QCOMPARE(timer1->interval(), 500);
+    // A coarse timer may fire up to 5 % early.
+    QCOMPARE(timer1->timerType(), Qt::PreciseTimer);
+    upload.abort();
+    QVERIFY(!timer1->isActive());
 }
 
 void TestUpload::portHeldByAnotherOpener()
@@ -347,7 +430,7 @@ void TestUpload::portThatDoesNotExist()
     QVERIFY(run.upload.start(kBoxPort, Configuration{}));
     // Reported from the event loop, never inside start().
     QVERIFY(run.outcomes.isEmpty());
-    QTRY_VERIFY_WITH_TIMEOUT(!run.outcomes.isEmpty(), kFinishMs);
+    QVERIFY(run.waitForEnd());
 
     QCOMPARE(run.outcomes.first().kind, Kind::Error);
     QVERIFY(run.outcomes.first().errorNumber != 8005);
@@ -380,6 +463,7 @@ void TestUpload::staleInputDroppedOnOpen()
     // A sync reply left over from before the port was opened must not count as an answer.
     box->sendRaw("\x0a");
     Run run;
+    run.upload.setReplyTimeout(kShortReplyMs);
     UPLOAD(run, Configuration{}, kBoxPort);
     QCOMPARE(run.outcomes.first().kind, Kind::NoSync);
 }
@@ -393,7 +477,7 @@ void TestUpload::secondStartRefused()
     QVERIFY(run.upload.start(kBoxPort, Configuration{}));
     QVERIFY(run.upload.isRunning());
     QVERIFY(!run.upload.start(kBoxPort, filledConfiguration(1, 5)));
-    QTRY_VERIFY_WITH_TIMEOUT(!run.outcomes.isEmpty(), kFinishMs);
+    QVERIFY(run.waitForEnd());
     QCOMPARE(run.outcomes.size(), 1);
     QCOMPARE(run.outcomes.first().kind, Kind::Success);
     QCOMPARE(box->lastUpload().size(), 4 + kItemCount);
@@ -413,7 +497,7 @@ void TestUpload::abortClosesThePort()
             run.upload.abort();
     });
     QVERIFY(run.upload.start(kBoxPort, filledConfiguration(2, 100)));
-    QTRY_VERIFY_WITH_TIMEOUT(!run.outcomes.isEmpty(), kFinishMs);
+    QVERIFY(run.waitForEnd());
 
     QCOMPARE(run.outcomes.size(), 1);
     QCOMPARE(run.outcomes.first().kind, Kind::Aborted);
@@ -433,7 +517,7 @@ void TestUpload::snapshotTakenAtStart()
     configuration.table.item(1).clear();
     appendText(configuration.table.item(1), "new!");
     configuration.baudRate = QStringLiteral("1200");
-    QTRY_VERIFY_WITH_TIMEOUT(!run.outcomes.isEmpty(), kFinishMs);
+    QVERIFY(run.waitForEnd());
 
     QCOMPARE(run.outcomes.first().kind, Kind::Success);
     QCOMPARE(box->lastUpload().mid(1, 2), QByteArray("\x80\x25"));

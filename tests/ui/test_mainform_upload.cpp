@@ -5,14 +5,21 @@
 
 #include <QProgressBar>
 #include <QSerialPort>
+#include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTimer>
 
 using namespace qx40;
 
 namespace {
 constexpr int kComPort = 7;
+// No machine is this slow to answer, so a slow machine cannot turn a success into a failure.
+constexpr int kPatientReplyTimeout = 30000;
+// Only for the exchange that is meant to go unanswered.
 constexpr int kShortReplyTimeout = 40;
-constexpr int kShortTrackerInterval = 5;
+constexpr int kUploadEndMs = 60000;
+// Leaves the reply time-out as the window has it.
+constexpr int kWindowsOwnTimeout = 0;
 
 const QString kMessageA = "Cannot communicate with the QX-40. Cycle power, then check connection "
                           "cable and programming switch.";
@@ -39,13 +46,16 @@ struct UploadFixture : MainFormFixture
     BoxSimulator box;
     QPushButton *uploadButton = form.findChild<QPushButton *>("UploadButton");
     QList<Seen> seen;
+    QSignalSpy ended{&form, &MainForm::uploadEnded};
 
-    explicit UploadFixture(const SimulatorOptions &options = {}) : box(options)
+    explicit UploadFixture(const SimulatorOptions &options = {},
+                           int replyTimeout = kPatientReplyTimeout)
+        : box(options)
     {
         setPortLinkFolder(links.path());
         form.setCommPort(QString::number(kComPort));
-        form.setReplyTimeout(kShortReplyTimeout);
-        form.setUploadTrackerInterval(kShortTrackerInterval);
+        if (replyTimeout != kWindowsOwnTimeout)
+            form.setReplyTimeout(replyTimeout);
         boxes.onShow = [this](const qx40::MessageBoxes::Box &shown) {
             seen.append({shown.title, shown.text, uploadButton->palette().color(QPalette::Button),
                          uploadButton->text(), form.findChild<QLabel *>("PercentageLabel")->text(),
@@ -71,7 +81,23 @@ struct UploadFixture : MainFormFixture
     void upload()
     {
         QTest::mouseClick(uploadButton, Qt::LeftButton);
-        QTRY_VERIFY_WITH_TIMEOUT(!form.isUploading(), 20000);
+        QVERIFY(waitForEnd());
+        QVERIFY(!form.isUploading());
+    }
+    // Some uploads end inside the press itself.
+    bool waitForEnd() { return !ended.isEmpty() || ended.wait(kUploadEndMs); }
+    // From exchange on (numbered from 1, the sync byte) replies are awaited only briefly: the
+    // box has answered everything before it by then.
+    void shortenReplyTimeoutAt(int exchange)
+    {
+        if (exchange <= 1) {
+            form.setReplyTimeout(kShortReplyTimeout);
+            return;
+        }
+        QObject::connect(&box, &BoxSimulator::byteReceived, &form, [this, exchange] {
+            if (box.exchangeCount() == exchange - 1)
+                form.setReplyTimeout(kShortReplyTimeout);
+        });
     }
     QStringList texts() const
     {
@@ -113,8 +139,11 @@ private slots:
     void success();
     void secondPressDoesNothing();
     void closingStopsTheUpload();
+    void replyTimeoutIsHalfASecond();
+    void progressRefreshIsHalfASecond();
     void failures_data();
     void failures();
+    void lineLost();
     void portBusy();
     void missingPort();
     void savesCurrentFileFirst();
@@ -148,7 +177,8 @@ void TestMainFormUpload::secondPressDoesNothing()
     QVERIFY(f.startBox());
     QVERIFY(f.press());
     QTest::mouseClick(f.uploadButton, Qt::LeftButton);
-    QTRY_VERIFY_WITH_TIMEOUT(!f.form.isUploading(), 20000);
+    QVERIFY(f.waitForEnd());
+    QCOMPARE(f.ended.count(), 1);
     QCOMPARE(f.texts(), QStringList{"Upload completed successfully!"});
     QCOMPARE(f.box.received().count(char(0xAA)), 1);
 }
@@ -165,6 +195,46 @@ void TestMainFormUpload::closingStopsTheUpload()
     // The port was released: another opener can have it at once.
     QSerialPort next(f.box.devicePath());
     QVERIFY(next.open(QIODevice::ReadWrite));
+}
+
+// The real figures are read from the timers while a reply is awaited, rather than waited out.
+void TestMainFormUpload::replyTimeoutIsHalfASecond()
+{
+    SimulatorOptions silent;
+    silent.answerSync = false;
+    UploadFixture f(silent, kWindowsOwnTimeout);
+    QVERIFY(f.startBox());
+    QVERIFY(f.press());
+    const auto *timer1 = f.form.findChild<QTimer *>("Timer1");
+    QVERIFY(timer1);
+    QVERIFY(timer1->isActive());
+    QVERIFY(timer1->isSingleShot());
+    QCOMPARE(timer1->interval(), 500);
+    QCOMPARE(timer1->timerType(), Qt::PreciseTimer);
+    QVERIFY(f.form.close());
+    QVERIFY(!timer1->isActive());
+}
+
+void TestMainFormUpload::progressRefreshIsHalfASecond()
+{
+    SimulatorOptions options;
+    options.stopAnsweringAt = 2;
+    UploadFixture f(options);
+    QVERIFY(f.startBox());
+    QSignalSpy received(&f.box, &BoxSimulator::byteReceived);
+    QVERIFY(f.press());
+    // The sync byte was answered and the first baud-rate byte now awaits its reply.
+    while (received.count() < 2)
+        QVERIFY(received.wait(kUploadEndMs));
+
+    const auto *tracker = f.form.findChild<QTimer *>("UploadTracker");
+    QVERIFY(tracker);
+    QVERIFY(tracker->isActive());
+    QVERIFY(!tracker->isSingleShot());
+    QCOMPARE(tracker->interval(), 500);
+    QCOMPARE(tracker->timerType(), Qt::PreciseTimer);
+    QVERIFY(f.form.close());
+    QVERIFY(!tracker->isActive());
 }
 
 void TestMainFormUpload::failures_data()
@@ -187,6 +257,7 @@ void TestMainFormUpload::failures()
     options.stopAnsweringAt = stopAt;
     UploadFixture f(options);
     QVERIFY(f.startBox());
+    f.shortenReplyTimeoutAt(answerSync ? stopAt : 1);
     QTest::keyClicks(f.serOutText, "AB");
     f.upload();
 
@@ -201,6 +272,28 @@ void TestMainFormUpload::failures()
     // Nothing follows the byte that went unanswered.
     QCOMPARE(f.box.lastUpload().size(), qsizetype(stopAt ? stopAt : 1));
     f.verifyReset();
+}
+
+// The box's side hangs up while a reply is awaited.
+void TestMainFormUpload::lineLost()
+{
+    SimulatorOptions options;
+    options.hangUpAt = 6;
+    UploadFixture f(options);
+    QVERIFY(f.startBox());
+    const QString device = f.box.devicePath();
+    QTest::keyClicks(f.serOutText, "AB");
+    f.upload();
+
+    QCOMPARE(f.texts(), QStringList({"Error Number: 8300",
+                                     "error msg: The connection to " + device + " was lost"}));
+    QCOMPARE(f.seen.at(0).title, QString("QX-40"));
+    QCOMPARE(f.seen.at(1).title, QString("QX-40"));
+    QCOMPARE(f.box.lastUpload().size(), qsizetype(6));
+    f.verifyReset();
+    // Reported once: the line's further failures find the port closed.
+    QVERIFY(!f.ended.wait(200));
+    QCOMPARE(f.seen.size(), 2);
 }
 
 void TestMainFormUpload::portBusy()
