@@ -9,10 +9,11 @@
 
 namespace qx40 {
 
-void LowLatencyMode::enable(int fd)
+void LowLatencyMode::enable(PortHandle handle)
 {
     m_fd = -1;
 #ifdef Q_OS_LINUX
+    const int fd = handle;
     serial_struct serial{};
     if (fd < 0 || ::ioctl(fd, TIOCGSERIAL, &serial) != 0)
         return;
@@ -25,7 +26,7 @@ void LowLatencyMode::enable(int fd)
     m_fd = fd;
     m_previousFlags = previous;
 #else
-    Q_UNUSED(fd);
+    Q_UNUSED(handle);
 #endif
 }
 
