@@ -31,7 +31,8 @@ QTextStream &err()
 
 int render(const QString &path)
 {
-    QDir folder(path);
+    // Absolute: the window set works in a folder of its own.
+    QDir folder(QFileInfo(path).absoluteFilePath());
     if (!folder.mkpath(QStringLiteral("."))) {
         err() << "Cannot create " << folder.path() << '\n';
         return 1;
@@ -43,7 +44,8 @@ int render(const QString &path)
         entry.window->show();
         QApplication::processEvents();
         const QString file = folder.absoluteFilePath(entry.name + QStringLiteral(".png"));
-        if (!entry.window->grab().save(file)) {
+        // Best compression: the pictures are kept in the repository.
+        if (!entry.window->grab().save(file, "PNG", 0)) {
             err() << "Cannot write " << file << '\n';
             ok = false;
             continue;
