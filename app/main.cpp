@@ -1,10 +1,18 @@
+#include "app/application.h"
 #include "app/startup.h"
 
 #include <QApplication>
 
+#include <cstdio>
+
 int main(int argc, char *argv[])
 {
+    if (const QString reason = qx40::missingDisplayReason(); !reason.isEmpty()) {
+        std::fprintf(stderr, "qx40: %s\n", qPrintable(reason));
+        return 1;
+    }
     QApplication app(argc, argv);
+    qx40::setUpApplication();
     qx40::start();
     return app.exec();
 }

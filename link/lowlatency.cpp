@@ -28,11 +28,12 @@ private:
 
 } // namespace
 
-void LowLatencyMode::enable(int fd)
+void LowLatencyMode::enable(PortHandle handle)
 {
     m_fd = -1;
 #ifdef Q_OS_LINUX
     const KeepErrno keepErrno;
+    const int fd = handle;
     serial_struct serial{};
     if (fd < 0 || ::ioctl(fd, TIOCGSERIAL, &serial) != 0)
         return;
@@ -45,7 +46,7 @@ void LowLatencyMode::enable(int fd)
     m_fd = fd;
     m_previousFlags = previous;
 #else
-    Q_UNUSED(fd);
+    Q_UNUSED(handle);
 #endif
 }
 

@@ -34,7 +34,7 @@ std::optional<PortError> SerialPort::open(const QString &device)
     }
     m_port.clear();
     ++m_openCount;
-    m_lowLatency.enable(int(m_port.handle()));
+    m_lowLatency.enable(m_port.handle());
     m_open = true;
     return std::nullopt;
 }

@@ -1,6 +1,9 @@
 #include "ui/layout.h"
 
+#include "ui/windowface.h"
+
 #include <QFontDatabase>
+#include <QFontInfo>
 #include <QLabel>
 #include <QScreen>
 #include <QWidget>
@@ -29,20 +32,34 @@ QRect scaledRect(const QWidget *widget, const QRect &rect)
 
 void place(QWidget *control, int left, int top, int width, int height)
 {
-    control->setGeometry(scaledRect(control, QRect(left, top, width, height)));
+    placeAt(control, QRect(left, top, width, height));
+}
+
+void placeAt(QWidget *control, const QRect &at96Dpi)
+{
+    const QRect rect = scaledRect(control, at96Dpi);
+    control->setProperty(kLayoutRectProperty, rect);
+    control->setGeometry(rect);
+}
+
+QRect layoutRect(const QWidget *control)
+{
+    const QVariant rect = control->property(kLayoutRectProperty);
+    return rect.isValid() ? rect.toRect() : control->geometry();
 }
 
 QFont uiFont(qreal points, bool bold, bool italic)
 {
-    static const QString family =
-        QFontDatabase::families().contains(QStringLiteral("MS Sans Serif"))
-            ? QStringLiteral("MS Sans Serif")
-            : QStringLiteral("Sans Serif");
+    const QString family = windowFaceFamily();
     QFont font(family);
     font.setStyleHint(QFont::SansSerif);
     font.setPointSizeF(points);
     font.setBold(bold);
     font.setItalic(italic);
+    // A bold made from the regular glyphs is no wider than the regular; a pixel between the
+    // letters gives it a bold face's widths, as Windows does for a face without a bold.
+    if (bold && !QFontDatabase::styles(QFontInfo(font).family()).contains(QLatin1String("Bold")))
+        font.setLetterSpacing(QFont::AbsoluteSpacing, 1);
     return font;
 }
 

@@ -17,8 +17,12 @@ double layoutScale(const QWidget *widget);
 int scaled(const QWidget *widget, int pixels);
 QRect scaledRect(const QWidget *widget, const QRect &rect);
 void place(QWidget *control, int left, int top, int width, int height);
+void placeAt(QWidget *control, const QRect &at96Dpi);
+// Where the layout put the control, scaled, even after a caption has widened it.
+QRect layoutRect(const QWidget *control);
+inline constexpr char kLayoutRectProperty[] = "qx40LayoutRect";
 
-// MS Sans Serif where it is installed, else a plain sans-serif face.
+// The windows' face (windowFaceFamily()) at the given size.
 QFont uiFont(qreal points, bool bold = false, bool italic = false);
 
 // A substitute face can be wider than the one the layout was drawn for: a label keeps its

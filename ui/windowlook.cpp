@@ -41,7 +41,7 @@ void setUpControl(QWidget *control, const char *name, qreal points, const QRect 
     if (!accessibleName.isEmpty())
         control->setAccessibleName(accessibleName);
     control->setFont(windowFont(points));
-    control->setGeometry(scaledRect(control, at96Dpi));
+    placeAt(control, at96Dpi);
     if (auto *label = qobject_cast<QLabel *>(control); label && !label->wordWrap())
         fitCaption(label);
 }

@@ -11,7 +11,7 @@ class QWidget;
 
 namespace qx40 {
 
-// "MS Sans Serif" where installed, else the plain sans-serif face; bold.
+// The windows' face, bold.
 QFont windowFont(qreal points);
 
 // A fixed border without minimise and maximise boxes, the client size given in pixels at 96 dpi,

@@ -1,0 +1,36 @@
+#include "app/application.h"
+
+#include "app/constants.h"
+
+#include <QApplication>
+#include <QIcon>
+
+namespace qx40 {
+
+QString missingDisplayReason()
+{
+#if defined(Q_OS_UNIX) && !defined(Q_OS_MACOS)
+    // A platform chosen on purpose (offscreen, vnc) needs no display.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY") &&
+        qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")) {
+        return QStringLiteral("No display to open the windows on: neither DISPLAY nor "
+                              "WAYLAND_DISPLAY is set. Start the program from a desktop session.");
+    }
+#endif
+    return {};
+}
+
+void setUpApplication()
+{
+    QApplication::setApplicationName(QStringLiteral("qx40"));
+    QApplication::setOrganizationName(QLatin1String(ModelName));
+    QApplication::setApplicationVersion(QLatin1String(SoftwareVersion));
+    // Ties the windows to the desktop entry, whose name and icon the desktop then shows.
+    QGuiApplication::setDesktopFileName(QStringLiteral("qx40"));
+    QIcon icon;
+    for (int size : {16, 32, 48, 64, 128, 256})
+        icon.addFile(QStringLiteral(":/icons/qx40-%1.png").arg(size), QSize(size, size));
+    QApplication::setWindowIcon(icon);
+}
+
+} // namespace qx40

@@ -1,0 +1,118 @@
+#include "app/application.h"
+#include "app/constants.h"
+#include "app/startup.h"
+#include "support/fakeports.h"
+#include "ui/commportnum.h"
+#include "ui/mainform.h"
+
+#include <QApplication>
+#include <QProcess>
+#include <QtTest>
+
+using namespace qx40;
+
+namespace {
+
+// Sets or clears an environment variable for one scope.
+class EnvironmentVariable
+{
+public:
+    EnvironmentVariable(const char *name, const QByteArray &value)
+        : m_name(name), m_old(qgetenv(name)), m_wasSet(qEnvironmentVariableIsSet(name))
+    {
+        if (value.isNull())
+            qunsetenv(name);
+        else
+            qputenv(name, value);
+    }
+    ~EnvironmentVariable()
+    {
+        if (m_wasSet)
+            qputenv(m_name, m_old);
+        else
+            qunsetenv(m_name);
+    }
+
+private:
+    const char *m_name;
+    QByteArray m_old;
+    bool m_wasSet;
+};
+
+} // namespace
+
+class TestApplication : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void theDesktopKnowsTheProgramAndEveryWindowHasItsIcon()
+    {
+        setUpApplication();
+        QCOMPARE(QApplication::applicationName(), QStringLiteral("qx40"));
+        QCOMPARE(QApplication::organizationName(), QStringLiteral("QX-40"));
+        QCOMPARE(QApplication::applicationVersion(), QLatin1String(SoftwareVersion));
+        QCOMPARE(QGuiApplication::desktopFileName(), QStringLiteral("qx40"));
+
+        const QIcon icon = QApplication::windowIcon();
+        for (int size : {16, 32, 48, 64, 128, 256}) {
+            QVERIFY2(icon.availableSizes().contains(QSize(size, size)),
+                     qPrintable(QString::number(size)));
+            QVERIFY(!icon.pixmap(size).isNull());
+        }
+
+        CommPortNum::setPortSource([] { return kFakePorts; });
+        const StartedWindows windows = start();
+        CommPortNum::setPortSource(nullptr);
+        for (QWidget *window : QList<QWidget *>{windows.commPortNum, windows.mainForm})
+            QCOMPARE(window->windowIcon().cacheKey(), icon.cacheKey());
+        delete windows.commPortNum;
+        delete windows.mainForm;
+    }
+
+    void aMissingDisplayIsFound_data()
+    {
+        QTest::addColumn<QByteArray>("platform");
+        QTest::addColumn<QByteArray>("display");
+        QTest::addColumn<QByteArray>("wayland");
+        QTest::addColumn<bool>("missing");
+        QTest::newRow("none") << QByteArray() << QByteArray() << QByteArray() << true;
+        QTest::newRow("empty DISPLAY") << QByteArray() << QByteArray("") << QByteArray() << true;
+        QTest::newRow("X") << QByteArray() << QByteArray(":0") << QByteArray() << false;
+        QTest::newRow("Wayland") << QByteArray() << QByteArray() << QByteArray("wayland-0")
+                                 << false;
+        QTest::newRow("offscreen")
+            << QByteArray("offscreen") << QByteArray() << QByteArray() << false;
+    }
+
+    void aMissingDisplayIsFound()
+    {
+        QFETCH(QByteArray, platform);
+        QFETCH(QByteArray, display);
+        QFETCH(QByteArray, wayland);
+        QFETCH(bool, missing);
+        const EnvironmentVariable a("QT_QPA_PLATFORM", platform);
+        const EnvironmentVariable b("DISPLAY", display);
+        const EnvironmentVariable c("WAYLAND_DISPLAY", wayland);
+        QCOMPARE(!missingDisplayReason().isEmpty(), missing);
+    }
+
+    void withoutADisplayTheProgramSaysSoAndEnds()
+    {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        for (const char *name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"})
+            environment.remove(QLatin1String(name));
+        QProcess program;
+        program.setProcessEnvironment(environment);
+        program.start(QStringLiteral(QX40_PROGRAM), {});
+        QVERIFY(program.waitForFinished(60000));
+        // Ended by itself, not by the toolkit's abort.
+        QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(program.exitCode(), 1);
+        const QString error = QString::fromLocal8Bit(program.readAllStandardError());
+        QVERIFY2(error.contains(QLatin1String("No display")), qPrintable(error));
+    }
+};
+
+QTEST_MAIN(TestApplication)
+#include "test_application.moc"

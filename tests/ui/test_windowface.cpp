@@ -1,0 +1,124 @@
+#include "ui/layout.h"
+#include "ui/textfit.h"
+#include "ui/windowface.h"
+#include "windowset.h"
+
+#include <QFontInfo>
+#include <QFontMetrics>
+#include <QLabel>
+#include <QtTest>
+
+using namespace qx40;
+
+namespace {
+
+QString describe(const QString &window, const TextFit &fit)
+{
+    return QStringLiteral("%1/%2 \"%3\": needs %4 px, has %5")
+        .arg(window, fit.control, fit.text)
+        .arg(fit.needed)
+        .arg(fit.room);
+}
+
+// Every control whose face the windows set, with that face's size in points.
+QList<const QWidget *> facedControls(const QWidget *window)
+{
+    QList<const QWidget *> controls;
+    for (const QWidget *control : window->findChildren<QWidget *>()) {
+        // The version label keeps the toolkit's own font.
+        if (control->window() == window && control->property(kLayoutRectProperty).isValid() &&
+            control->testAttribute(Qt::WA_SetFont) &&
+            control->objectName() != QLatin1String("VersionLabel"))
+            controls << control;
+    }
+    return controls;
+}
+
+} // namespace
+
+class TestWindowFace : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void cleanup() { setWindowFaceFamily(QString()); }
+
+    void everyTextFitsItsPlaceInTheChosenFace()
+    {
+        QCOMPARE(windowFaceFamily(), QStringLiteral("Tahoma"));
+        const WindowSet set;
+        QVERIFY(set.isValid());
+        QCOMPARE(set.windows().size(), 6);
+        int measured = 0;
+        for (const WindowSet::Entry &entry : set.windows()) {
+            QVERIFY(entry.window);
+            entry.window->show();
+            QVERIFY(QTest::qWaitForWindowExposed(entry.window));
+            QVERIFY(!entry.window->grab().isNull());
+            for (const TextFit &fit : textFits(entry.window)) {
+                QVERIFY2(fit.fits(), qPrintable(describe(entry.name, fit)));
+                ++measured;
+            }
+            // Nothing was widened: every control keeps the place the layout gives it.
+            for (const QWidget *control : facedControls(entry.window)) {
+                QVERIFY2(control->geometry() == layoutRect(control),
+                         qPrintable(entry.name + '/' + control->objectName()));
+            }
+        }
+        // The whole texts of the lists are measured, hidden ones included.
+        QVERIFY(measured > 33 + 9 + 6 + 2);
+    }
+
+    void theFaceIsDrawnAtEverySizeAndWeight()
+    {
+        const WindowSet set;
+        QSet<int> pixelSizes;
+        QSet<bool> weights;
+        for (const WindowSet::Entry &entry : set.windows()) {
+            for (const QWidget *control : facedControls(entry.window)) {
+                const QFontInfo face(control->font());
+                const QString where = entry.name + '/' + control->objectName();
+                QVERIFY2(face.family() == QLatin1String("Tahoma"), qPrintable(where));
+                // A face of bitmap strikes would draw every size at the one it holds.
+                QVERIFY2(face.pixelSize() == qRound(control->font().pointSizeF() * 96 / 72),
+                         qPrintable(where));
+                QCOMPARE(face.bold(), control->font().bold());
+                pixelSizes << face.pixelSize();
+                weights << face.bold();
+            }
+        }
+        // 8.25, 9.75 and 12 points at 96 dpi; bold and regular.
+        QCOMPARE(pixelSizes, QSet<int>({11, 13, 16}));
+        QCOMPARE(weights.size(), 2);
+    }
+
+    void theBoldIsWiderThanTheRegular()
+    {
+        // Made from the regular glyphs, the bold keeps a bold face's widths.
+        QFont regular = uiFont(kLabelPoints);
+        QFont bold = uiFont(kLabelPoints, true);
+        const QString text = QStringLiteral("Send Startup String");
+        QCOMPARE(QFontMetrics(bold).horizontalAdvance(text),
+                 QFontMetrics(regular).horizontalAdvance(text) + text.size());
+    }
+
+    void aWiderFaceWidensTheLabelsInstead()
+    {
+        setWindowFaceFamily(QStringLiteral("DejaVu Sans"));
+        const WindowSet set;
+        int widened = 0;
+        for (const WindowSet::Entry &entry : set.windows()) {
+            for (const QLabel *label : entry.window->findChildren<QLabel *>()) {
+                if (label->wordWrap() || label->text().isEmpty())
+                    continue;
+                QVERIFY2(label->width() >= label->sizeHint().width(), qPrintable(label->text()));
+                if (label->width() > layoutRect(label).width())
+                    ++widened;
+            }
+        }
+        QVERIFY(widened > 0);
+    }
+};
+
+QTEST_MAIN(TestWindowFace)
+#include "test_windowface.moc"
