@@ -30,6 +30,10 @@ QList<SendStep> sendPlan(const QByteArray &serialString)
         } else if (escaped && next == uchar(kEscapedLiteral)) {
             steps.last().bytes += kEscapeByte;
             ++i;
+        } else if (escaped) {
+            // Not something the editor makes: the pair goes out unchanged.
+            steps.last().bytes += serialString.mid(i, 2);
+            ++i;
         } else {
             steps.last().bytes += byte;
         }

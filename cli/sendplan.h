@@ -17,7 +17,8 @@ struct SendStep
 int waitMilliseconds(int code);
 
 // An escape followed by a wait code is a pause; an escape followed by FF is the single byte
-// 1B; any other byte, a lone escape at the end included, goes out as it is.
+// 1B; an escape before any other byte goes out with it unchanged, as does a lone escape at
+// the end.
 QList<SendStep> sendPlan(const QByteArray &serialString);
 
 // "10 ms", "1 s", "5 min".

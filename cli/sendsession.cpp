@@ -126,17 +126,19 @@ void SendSession::onReadyRead()
 
 void SendSession::onError(QSerialPort::SerialPortError error)
 {
-    if (error == QSerialPort::NoError || error == QSerialPort::TimeoutError || m_ended)
+    // Failures while opening are reported by start(); closing raises errors of its own.
+    if (error == QSerialPort::NoError || error == QSerialPort::TimeoutError || m_ended ||
+        !m_port.isOpen())
         return;
     // Report the first failure and close, as an unplugged adapter raises them without end.
-    const PortError reported =
-        portErrorFor(error, error == QSerialPort::ResourceError
-                                ? QStringLiteral("Lost the connection to %1").arg(m_port.portName())
-                                : m_port.errorString());
+    const PortError reported = portErrorFor(
+        error, error == QSerialPort::ResourceError
+                   ? QStringLiteral("Lost the connection to %1").arg(m_port.portName())
+                   : m_port.errorString());
+    end(reported.isPortUnavailable() ? kPortNotAvailable : kPortError);
     m_port.close();
     printErr(errorNumberText(reported.number) + QLatin1Char('\n') +
              errorMsgText(reported.description) + QLatin1Char('\n'));
-    end(reported.isPortUnavailable() ? kPortNotAvailable : kPortError);
 }
 
 void SendSession::log(const QString &direction, const QString &text)
