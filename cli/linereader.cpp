@@ -3,6 +3,7 @@
 #include <QtGlobal>
 
 #ifdef Q_OS_WIN
+#include <QCoreApplication>
 #include <QMetaObject>
 #include <QPointer>
 #include <cstdio>

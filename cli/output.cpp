@@ -42,4 +42,13 @@ bool stdoutIsTerminal()
 #endif
 }
 
+bool stdinIsTerminal()
+{
+#ifdef Q_OS_WIN
+    return _isatty(_fileno(stdin)) != 0;
+#else
+    return ::isatty(STDIN_FILENO) != 0;
+#endif
+}
+
 } // namespace qx40::cli

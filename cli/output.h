@@ -13,5 +13,6 @@ void printErr(const QString &text);
 void writeOut(const QByteArray &bytes);
 
 bool stdoutIsTerminal();
+bool stdinIsTerminal();
 
 } // namespace qx40::cli

@@ -131,10 +131,10 @@ void SendSession::onError(QSerialPort::SerialPortError error)
         !m_port.isOpen())
         return;
     // Report the first failure and close, as an unplugged adapter raises them without end.
-    const PortError reported = portErrorFor(
-        error, error == QSerialPort::ResourceError
-                   ? QStringLiteral("Lost the connection to %1").arg(m_port.portName())
-                   : m_port.errorString());
+    const PortError reported =
+        portErrorFor(error, error == QSerialPort::ResourceError
+                                ? QStringLiteral("Lost the connection to %1").arg(m_port.portName())
+                                : m_port.errorString());
     end(reported.isPortUnavailable() ? kPortNotAvailable : kPortError);
     m_port.close();
     printErr(errorNumberText(reported.number) + QLatin1Char('\n') +

@@ -20,6 +20,9 @@ UploadSession::UploadSession(const Configuration &configuration, int comPort, bo
     connect(&m_upload, &Upload::finished, this, &UploadSession::onFinished);
     connect(&m_interruption, &Interruption::interrupted, this, &UploadSession::onInterrupted);
     connect(&m_input, &LineReader::lineRead, this, [this](const QByteArray &line) {
+        // A terminal echoes the Enter; from a file or pipe the prompt's line is ended here.
+        if (!stdinIsTerminal())
+            printOut(QStringLiteral("\n"));
         if (line.trimmed().toLower() == "q")
             end(m_lastFailure);
         else

@@ -70,14 +70,22 @@ public:
         return box;
     }
 
-    // Starts qx40-cli with arguments; the caller waits with finish().
-    std::unique_ptr<QProcess> start(const QStringList &arguments)
+    // qx40-cli with arguments, ready to start.
+    std::unique_ptr<QProcess> prepare(const QStringList &arguments)
     {
         auto process = std::make_unique<QProcess>();
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QStringLiteral("XDG_DATA_HOME"), m_dataHome.path());
         process->setProcessEnvironment(environment);
-        process->start(QStringLiteral(QX40_CLI_PATH), arguments);
+        process->setProgram(QStringLiteral(QX40_CLI_PATH));
+        process->setArguments(arguments);
+        return process;
+    }
+    // Started; the caller waits with finish().
+    std::unique_ptr<QProcess> start(const QStringList &arguments)
+    {
+        auto process = prepare(arguments);
+        process->start();
         return process;
     }
 

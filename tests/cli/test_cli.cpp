@@ -12,6 +12,7 @@
 #include <QSerialPort>
 #include <QtTest>
 #include <csignal>
+#include <fcntl.h>
 #include <unistd.h>
 
 using namespace qx40;
@@ -89,11 +90,14 @@ private slots:
     void upload();
     void uploadToABusyPort();
     void uploadToAPortWithoutDevice();
+    void uploadOnALostLine();
+    void uploadOnATerminalDrawsABar();
     void uploadFileErrors_data();
     void uploadFileErrors();
     void interruptedUploadClosesThePort();
     void repeat_data();
     void repeat();
+    void interruptAtThePromptGivesTheTally();
     void portsListsWhatThePortWindowLists();
     void showJson();
     void check_data();
@@ -231,6 +235,58 @@ void TestCli::uploadToAPortWithoutDevice()
     QVERIFY(lines.at(1).contains("COM9"));
 }
 
+void TestCli::uploadOnALostLine()
+{
+    CliFixture f;
+    SimulatorOptions hangsUp;
+    hangsUp.hangUpAt = 4;
+    auto box = f.addBox(kBoxPort, hangsUp);
+    QVERIFY(box);
+
+    const CliResult result = f.run({"upload", fixture("worked-example.qxc"), "--port", "5"});
+    QCOMPARE(result.status, 10);
+    const QList<QByteArray> lines = result.err.split('\n');
+    QCOMPARE(lines.size(), 3);
+    QVERIFY(lines.at(0).startsWith("Error Number: "));
+    QVERIFY(lines.at(1).startsWith("error msg: "));
+    QVERIFY(!result.out.contains("Upload completed"));
+}
+
+void TestCli::uploadOnATerminalDrawsABar()
+{
+    CliFixture f;
+    auto box = f.addBox(kBoxPort);
+    QVERIFY(box);
+    // The command's output goes to a terminal of the test's own.
+    const int master = ::posix_openpt(O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    QVERIFY(master >= 0);
+    char name[128] = {};
+    QVERIFY(::grantpt(master) == 0 && ::unlockpt(master) == 0 &&
+            ::ptsname_r(master, name, sizeof name) == 0);
+    // Kept open by the test, so that the output stays readable after the child ends.
+    const int terminal = ::open(name, O_RDWR | O_NOCTTY | O_CLOEXEC);
+    QVERIFY(terminal >= 0);
+
+    auto process = f.prepare({"upload", fixture("worked-example.qxc"), "--port", "5"});
+    process->setChildProcessModifier([terminal] { ::dup2(terminal, STDOUT_FILENO); });
+    process->start();
+    const CliResult result = CliFixture::finish(*process);
+    QByteArray shown;
+    char buffer[4096];
+    for (ssize_t got; (got = ::read(master, buffer, sizeof buffer)) > 0;)
+        shown.append(buffer, got);
+    ::close(terminal);
+    ::close(master);
+
+    QCOMPARE(result.status, 0);
+    // Redrawn in place: a carriage return, the bar, then erase to the end of the line.
+    QVERIFY2(shown.contains("\r[........................................]  0 %\x1b[K"),
+             shown.constData());
+    QVERIFY(shown.contains("\r[########################################]  100 %\x1b[K"));
+    QVERIFY(!shown.contains("Progress:"));
+    QVERIFY(shown.contains("Upload completed successfully!"));
+}
+
 void TestCli::uploadFileErrors_data()
 {
     QTest::addColumn<QByteArray>("content"); // empty: no file at all
@@ -325,6 +381,26 @@ void TestCli::repeat()
     QCOMPARE(box->received().count('\xaa'), qsizetype(uploads));
     if (answers)
         QCOMPARE(result.out.count("Upload completed successfully!\n"), qsizetype(uploads));
+}
+
+void TestCli::interruptAtThePromptGivesTheTally()
+{
+    CliFixture f;
+    auto box = f.addBox(kBoxPort);
+    QVERIFY(box);
+    auto process = f.start({"upload", fixture("worked-example.qxc"), "--port", "5", "--repeat"});
+    // Input stays open: the command waits at its prompt.
+    QSignalSpy output(process.get(), &QProcess::readyReadStandardOutput);
+    QByteArray out;
+    while (!out.contains("press Enter")) {
+        // In the event loop, so that the box keeps answering.
+        QVERIFY(output.wait(kChildLimitMs));
+        out += process->readAllStandardOutput();
+    }
+    ::kill(pid_t(process->processId()), SIGINT);
+    const CliResult result = CliFixture::finish(*process);
+    QCOMPARE(result.status, 130);
+    QVERIFY((out + result.out).endsWith("Boxes programmed: 1, failed: 0\n"));
 }
 
 void TestCli::portsListsWhatThePortWindowLists()
