@@ -8,6 +8,11 @@
 
 #include <QCoreApplication>
 
+#ifdef Q_OS_UNIX
+#include <sys/ioctl.h>
+#include <termios.h>
+#endif
+
 namespace qx40::cli {
 
 namespace {
@@ -21,6 +26,9 @@ SendSession::SendSession(QList<SendStep> steps, int baudRate, int listenMs, QObj
 {
     m_pause.setSingleShot(true);
     m_pause.setTimerType(Qt::PreciseTimer);
+    m_drainCheck.setSingleShot(true);
+    m_drainCheck.setTimerType(Qt::PreciseTimer);
+    connect(&m_drainCheck, &QTimer::timeout, this, &SendSession::checkDrained);
     connect(&m_pause, &QTimer::timeout, this, &SendSession::nextStep);
     connect(&m_port, &QSerialPort::bytesWritten, this, &SendSession::onBytesWritten);
     connect(&m_port, &QSerialPort::readyRead, this, &SendSession::onReadyRead);
@@ -111,10 +119,31 @@ void SendSession::afterBytesLeft()
     const SendStep &step = m_steps.at(m_stepIndex);
     if (step.pauseMs > 0)
         log(QStringLiteral("  "), QStringLiteral("wait %1").arg(durationText(step.pauseMs)));
-    // The driver has the bytes; the line still needs their time before the pause begins.
-    const qint64 lineMs =
-        (qint64(step.bytes.size()) * kBitsPerByte * 1000 + m_baudRate - 1) / m_baudRate;
-    m_pause.start(int(lineMs) + step.pauseMs);
+    checkDrained();
+}
+
+int SendSession::lineMilliseconds(qint64 bytes) const
+{
+    return int((bytes * kBitsPerByte * 1000 + m_baudRate - 1) / m_baudRate);
+}
+
+void SendSession::checkDrained()
+{
+    const SendStep &step = m_steps.at(m_stepIndex);
+#ifdef Q_OS_UNIX
+    // The driver has the bytes; the pause begins once its queue has gone out on the line.
+    int queued = 0;
+    if (!step.bytes.isEmpty() && ::ioctl(int(m_port.handle()), TIOCOUTQ, &queued) == 0 &&
+        queued > 0) {
+        m_drainCheck.start(lineMilliseconds(queued));
+        return;
+    }
+    // The last byte may still be in the adapter's own buffer.
+    m_pause.start((step.bytes.isEmpty() ? 0 : lineMilliseconds(1)) + step.pauseMs);
+#else
+    // No view of the driver's queue: the bytes' own time on the line instead.
+    m_pause.start(lineMilliseconds(step.bytes.size()) + step.pauseMs);
+#endif
 }
 
 void SendSession::onReadyRead()
@@ -153,6 +182,7 @@ void SendSession::end(int status)
         return;
     m_ended = true;
     m_pause.stop();
+    m_drainCheck.stop();
     // Queued, so that an end from start() still reaches the event loop once it runs.
     QMetaObject::invokeMethod(
         this, [status] { QCoreApplication::exit(status); }, Qt::QueuedConnection);

@@ -26,6 +26,8 @@ private:
     void nextStep();
     void onBytesWritten(qint64 count);
     void afterBytesLeft();
+    void checkDrained();
+    int lineMilliseconds(qint64 bytes) const;
     void onReadyRead();
     void onError(QSerialPort::SerialPortError error);
     void log(const QString &direction, const QString &text);
@@ -38,6 +40,7 @@ private:
     qint64 m_unwritten = 0;
     QSerialPort m_port;
     QTimer m_pause;
+    QTimer m_drainCheck;
     QElapsedTimer m_clock;
     Interruption m_interruption;
     bool m_ended = false;

@@ -573,8 +573,8 @@ void TestCli::sendCarriesOutWaitsAndPrintsTheAnswer()
 {
     CliFixture f;
     PtyPeer peer;
-    QVERIFY(peer.start(f.linkFolder(), 3));
     peer.answerCarriageReturnWith("OK\r");
+    QVERIFY(peer.start(f.linkFolder(), 3));
     Configuration configuration;
     configuration.baudRate = "19200";
     ActionItem &item = configuration.table.item(4);
@@ -592,9 +592,9 @@ void TestCli::sendCarriesOutWaitsAndPrintsTheAnswer()
     QCOMPARE(result.err, QByteArray());
     // The wait is a pause, not bytes; the escaped 1B is the single byte 1B.
     QCOMPARE(peer.bytes(), QByteArray("AB\x1b\r"));
-    const auto &arrivals = peer.arrivals();
-    QVERIFY2(arrivals.at(1).atMs - arrivals.at(0).atMs >= 1000,
-             QByteArray::number(arrivals.at(1).atMs - arrivals.at(0).atMs).constData());
+    const QList<PtyPeer::Arrival> arrivals = peer.arrivals();
+    const qint64 gapNs = arrivals.at(1).atNs - arrivals.at(0).atNs;
+    QVERIFY2(gapNs >= 1000 * 1000 * 1000, QByteArray::number(gapNs).constData());
     QCOMPARE(peer.outputSpeed(), speed_t(B19200));
     QVERIFY(result.out.contains("19200 baud"));
     QVERIFY(result.out.contains("-> 41  A\n"));
