@@ -13,6 +13,7 @@
 #include <QtTest>
 #include <csignal>
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 using namespace qx40;
@@ -551,22 +552,28 @@ void TestCli::checkUpgradeRewritesTheOlderLayout()
 
 void TestCli::checkUpgradeThatCannotWriteKeepsTheFile()
 {
-    if (::geteuid() == 0)
-        QSKIP("Folder permissions do not hold for root");
     CliFixture f;
-    const QString folder = f.tempPath("locked");
+    const QString folder = f.tempPath("library");
     QVERIFY(QDir().mkpath(folder));
     const QString path = folder + "/old.qxc";
     const QByteArray old = fileBytes(fixture("version-1.1.qxc"));
     QVERIFY(writeBytes(path, old));
-    // The new file is made beside the old one; a folder that takes no new file stops it.
-    QVERIFY(QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner));
 
-    const CliResult result = f.run({"check", "--upgrade", path});
-    QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    // No file of the child may grow past 64 bytes, as on a full disk; root included.
+    auto process = f.prepare({"check", "--upgrade", path});
+    process->setChildProcessModifier([] {
+        ::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{64, 64};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+    });
+    process->start();
+    const CliResult result = CliFixture::finish(*process);
     QCOMPARE(result.status, 6);
-    QVERIFY(result.err.contains("not rewritten"));
+    QVERIFY2(result.err.startsWith(path.toLocal8Bit() + ": OK, older layout; not rewritten: "),
+             result.err.constData());
     QCOMPARE(fileBytes(path), old);
+    // Nothing half-written is left beside it.
+    QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{"old.qxc"});
 }
 
 void TestCli::sendCarriesOutWaitsAndPrintsTheAnswer()
