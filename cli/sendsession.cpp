@@ -19,6 +19,18 @@ namespace {
 constexpr int kBytesPerLine = 16;
 // Start, 8 data and stop bit: the time a byte takes on the line.
 constexpr int kBitsPerByte = 10;
+
+// As the upload reports a port error: a busy port plainly, any other with its number.
+int reportPortError(const PortError &error)
+{
+    if (error.isPortUnavailable()) {
+        printErr(portNotAvailableText() + QLatin1Char('\n'));
+        return kPortNotAvailable;
+    }
+    printErr(errorNumberText(error.number) + QLatin1Char('\n') + errorMsgText(error.description) +
+             QLatin1Char('\n'));
+    return kPortError;
+}
 } // namespace
 
 SendSession::SendSession(QList<SendStep> steps, int baudRate, int listenMs, QObject *parent)
@@ -44,12 +56,9 @@ void SendSession::start(int comPort)
 {
     const QString device = portDevice(comPort);
     if (device.isEmpty()) {
-        const PortError error =
+        end(reportPortError(
             portErrorFor(QSerialPort::DeviceNotFoundError,
-                         QStringLiteral("No serial device for COM") + QString::number(comPort));
-        printErr(errorNumberText(error.number) + QLatin1Char('\n') +
-                 errorMsgText(error.description) + QLatin1Char('\n'));
-        end(kPortError);
+                         QStringLiteral("No serial device for COM") + QString::number(comPort))));
         return;
     }
     m_port.setPortName(device);
@@ -59,15 +68,7 @@ void SendSession::start(int comPort)
     m_port.setStopBits(QSerialPort::OneStop);
     m_port.setFlowControl(QSerialPort::NoFlowControl);
     if (!m_port.open(QIODevice::ReadWrite)) {
-        const PortError error = portErrorFor(m_port.error(), m_port.errorString());
-        if (error.isPortUnavailable()) {
-            printErr(portNotAvailableText() + QLatin1Char('\n'));
-            end(kPortNotAvailable);
-        } else {
-            printErr(errorNumberText(error.number) + QLatin1Char('\n') +
-                     errorMsgText(error.description) + QLatin1Char('\n'));
-            end(kPortError);
-        }
+        end(reportPortError(portErrorFor(m_port.error(), m_port.errorString())));
         return;
     }
     // What the device said before we started is not its answer.
@@ -119,7 +120,12 @@ void SendSession::afterBytesLeft()
     const SendStep &step = m_steps.at(m_stepIndex);
     if (step.pauseMs > 0)
         log(QStringLiteral("  "), QStringLiteral("wait %1").arg(durationText(step.pauseMs)));
-    checkDrained();
+    if (step.bytes.isEmpty()) {
+        m_pause.start(step.pauseMs);
+        return;
+    }
+    // The driver has the bytes; the line needs their time before the pause begins.
+    m_drainCheck.start(lineMilliseconds(step.bytes.size()));
 }
 
 int SendSession::lineMilliseconds(qint64 bytes) const
@@ -129,21 +135,15 @@ int SendSession::lineMilliseconds(qint64 bytes) const
 
 void SendSession::checkDrained()
 {
-    const SendStep &step = m_steps.at(m_stepIndex);
 #ifdef Q_OS_UNIX
-    // The driver has the bytes; the pause begins once its queue has gone out on the line.
+    // A driver held back by the line (or by a slow adapter) still has some queued.
     int queued = 0;
-    if (!step.bytes.isEmpty() && ::ioctl(int(m_port.handle()), TIOCOUTQ, &queued) == 0 &&
-        queued > 0) {
+    if (::ioctl(int(m_port.handle()), TIOCOUTQ, &queued) == 0 && queued > 0) {
         m_drainCheck.start(lineMilliseconds(queued));
         return;
     }
-    // The last byte may still be in the adapter's own buffer.
-    m_pause.start((step.bytes.isEmpty() ? 0 : lineMilliseconds(1)) + step.pauseMs);
-#else
-    // No view of the driver's queue: the bytes' own time on the line instead.
-    m_pause.start(lineMilliseconds(step.bytes.size()) + step.pauseMs);
 #endif
+    m_pause.start(m_steps.at(m_stepIndex).pauseMs);
 }
 
 void SendSession::onReadyRead()
@@ -164,10 +164,10 @@ void SendSession::onError(QSerialPort::SerialPortError error)
         portErrorFor(error, error == QSerialPort::ResourceError
                                 ? QStringLiteral("Lost the connection to %1").arg(m_port.portName())
                                 : m_port.errorString());
+    // Ended first, so that the errors closing raises are ignored.
     end(reported.isPortUnavailable() ? kPortNotAvailable : kPortError);
     m_port.close();
-    printErr(errorNumberText(reported.number) + QLatin1Char('\n') +
-             errorMsgText(reported.description) + QLatin1Char('\n'));
+    reportPortError(reported);
 }
 
 void SendSession::log(const QString &direction, const QString &text)

@@ -583,9 +583,10 @@ void TestCli::sendCarriesOutWaitsAndPrintsTheAnswer()
     peer.answerCarriageReturnWith("OK\r");
     QVERIFY(peer.start(f.linkFolder(), 3));
     Configuration configuration;
-    configuration.baudRate = "19200";
+    configuration.baudRate = "1200";
     ActionItem &item = configuration.table.item(4);
-    appendElement(item, characterElement('A'));
+    for (const char c : QByteArray("PWR"))
+        appendElement(item, characterElement(c));
     appendElement(item, waitElement(3));
     appendElement(item, characterElement('B'));
     appendElement(item, hexElement("1B"));
@@ -598,13 +599,13 @@ void TestCli::sendCarriesOutWaitsAndPrintsTheAnswer()
     QCOMPARE(result.status, 0);
     QCOMPARE(result.err, QByteArray());
     // The wait is a pause, not bytes; the escaped 1B is the single byte 1B.
-    QCOMPARE(peer.bytes(), QByteArray("AB\x1b\r"));
+    QCOMPARE(peer.bytes(), QByteArray("PWRB\x1b\r"));
     const QList<PtyPeer::Arrival> arrivals = peer.arrivals();
-    const qint64 gapNs = arrivals.at(1).atNs - arrivals.at(0).atNs;
+    const qint64 gapNs = arrivals.at(3).atNs - arrivals.at(2).atNs;
     QVERIFY2(gapNs >= 1000 * 1000 * 1000, QByteArray::number(gapNs).constData());
-    QCOMPARE(peer.outputSpeed(), speed_t(B19200));
-    QVERIFY(result.out.contains("19200 baud"));
-    QVERIFY(result.out.contains("-> 41  A\n"));
+    QCOMPARE(peer.outputSpeed(), speed_t(B1200));
+    QVERIFY(result.out.contains("1200 baud"));
+    QVERIFY(result.out.contains("-> 50 57 52  PWR\n"));
     QVERIFY(result.out.contains("wait 1 s\n"));
     QVERIFY(result.out.contains("-> 42 1B 0D  B..\n"));
     QVERIFY2(result.out.contains("<- 4F 4B 0D  OK.\n"), result.out.constData());
