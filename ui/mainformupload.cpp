@@ -2,7 +2,7 @@
 // display and the messages.
 #include "ui/mainform.h"
 
-#include "app/constants.h"
+#include "link/uploadmessages.h"
 #include "ui/messageboxes.h"
 
 #include <QApplication>
@@ -17,29 +17,16 @@ namespace {
 const QColor kUploadingColour(0, 255, 0);
 const QColor kFailedColour(255, 0, 0);
 
-QString model()
-{
-    return QLatin1String(ModelName);
-}
-
 // Message A: the box is not answering at all, or stopped answering.
 void showCannotCommunicate(QWidget *parent)
 {
-    showMessage(parent,
-                QStringLiteral("Cannot communicate with the ") + model() +
-                    QStringLiteral(". Cycle power, then check connection cable and programming "
-                                   "switch."),
-                QStringLiteral("Error With ") + model() + QStringLiteral(" communication"));
+    showMessage(parent, cannotCommunicateText(), cannotCommunicateTitle());
 }
 
 // Message B: a byte went unacknowledged.
 void showProblemSending(QWidget *parent)
 {
-    showMessage(parent,
-                QStringLiteral("Problem sending data to the ") + model() +
-                    QStringLiteral(". Cycle power on the ") + model() +
-                    QStringLiteral(" and re-try operation"),
-                QStringLiteral("Error With ") + model());
+    showMessage(parent, problemSendingText(), problemSendingTitle());
 }
 } // namespace
 
@@ -114,7 +101,7 @@ void MainForm::onUploadFinished(const UploadOutcome &outcome)
     switch (outcome.kind) {
     case UploadOutcome::Kind::Success:
         UploadTracker_Timer();
-        showMessage(this, QStringLiteral("Upload completed successfully!"));
+        showMessage(this, uploadSucceededText());
         break;
     case UploadOutcome::Kind::NoSync:
         setUploadButtonColour(kFailedColour);
@@ -126,8 +113,7 @@ void MainForm::onUploadFinished(const UploadOutcome &outcome)
         showCannotCommunicate(this);
         break;
     case UploadOutcome::Kind::PortBusy:
-        showMessage(this, QStringLiteral("Port not available, please free up the selected port"),
-                    QStringLiteral("Comm Port Error"));
+        showMessage(this, portNotAvailableText(), portNotAvailableTitle());
         break;
     case UploadOutcome::Kind::Error:
         showErrorReport(outcome.errorNumber, outcome.errorDescription);
@@ -140,8 +126,8 @@ void MainForm::onUploadFinished(const UploadOutcome &outcome)
 
 void MainForm::showErrorReport(int number, const QString &description)
 {
-    showMessage(this, QStringLiteral("Error Number: ") + QString::number(number));
-    showMessage(this, QStringLiteral("error msg: ") + description);
+    showMessage(this, errorNumberText(number));
+    showMessage(this, errorMsgText(description));
 }
 
 void MainForm::setUploadButtonColour(const QColor &colour)

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QCommandLineParser>
+#include <QStringList>
+#include <optional>
+
+namespace qx40::cli {
+
+// Parses one subcommand's arguments (the first names the program and subcommand). Returns the
+// status to leave with when there is nothing more to do: after --help, or on a usage error,
+// which is reported on stderr.
+std::optional<int> parseArguments(QCommandLineParser &parser, const QStringList &arguments,
+                                  int minPositional, int maxPositional);
+
+// Reports a usage error with the pointer to --help; returns kUsageError.
+int usageError(const QString &message, const QString &subcommand);
+
+// A COM number from "3", "COM3" or "com3"; nothing unless it is 1 to 16.
+std::optional<int> parseComPort(const QString &text);
+// A whole number from min to max.
+std::optional<int> parseNumber(const QString &text, int min, int max);
+
+} // namespace qx40::cli

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QStringList>
+
+namespace qx40::cli {
+
+// Each takes the whole command line (program, subcommand, then its arguments) and returns the
+// exit status. upload and send run the application's event loop.
+int runPorts(const QStringList &arguments);
+int runShow(const QStringList &arguments);
+int runCheck(const QStringList &arguments);
+int runUpload(const QStringList &arguments);
+int runSend(const QStringList &arguments);
+
+} // namespace qx40::cli

@@ -1,0 +1,21 @@
+#include "exitstatus.h"
+
+namespace qx40::cli {
+
+const char *exitStatusHelp()
+{
+    return "Exit status:\n"
+           "  0    success\n"
+           "  2    usage error (unknown subcommand or option, missing or bad argument)\n"
+           "  3    a file cannot be read (missing, not a file, no permission)\n"
+           "  4    not a QX-40 configuration file\n"
+           "  5    read failure: the configuration file is damaged\n"
+           "  6    a file cannot be written (check --upgrade)\n"
+           "  7    port not available: held by another program, or no permission\n"
+           "  8    no sync: the box did not answer the start of the upload\n"
+           "  9    a byte of the upload went unacknowledged\n"
+           "  10   any other port error (no device behind the COM number, lost line...)\n"
+           "  130  interrupted by Ctrl+C; the port is closed\n";
+}
+
+} // namespace qx40::cli

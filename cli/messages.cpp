@@ -1,0 +1,15 @@
+#include "messages.h"
+
+namespace qx40::cli {
+
+QString readerMessages(const QStringList &messages, const QString &indent)
+{
+    if (messages.isEmpty())
+        return {};
+    QString text = messages.join(QLatin1Char('\n'));
+    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    text.replace(QLatin1String("\n"), QLatin1String("\n") + indent);
+    return text + QLatin1Char('\n');
+}
+
+} // namespace qx40::cli

@@ -1,0 +1,11 @@
+#pragma once
+
+#include <QStringList>
+
+namespace qx40::cli {
+
+// The reader's messages one per line, with the CR LF inside a read-failure message turned
+// into a plain line end and each line after the first indented by indent.
+QString readerMessages(const QStringList &messages, const QString &indent = QString());
+
+} // namespace qx40::cli

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+namespace qx40::cli {
+
+// Lines for the user in the terminal's encoding; flushed at once so that progress, prompts
+// and messages interleave as they happen.
+void printOut(const QString &text);
+void printErr(const QString &text);
+// Bytes exactly as given, such as the Latin-1 summary text.
+void writeOut(const QByteArray &bytes);
+
+bool stdoutIsTerminal();
+bool stdinIsTerminal();
+
+} // namespace qx40::cli

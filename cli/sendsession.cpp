@@ -1,0 +1,191 @@
+#include "sendsession.h"
+
+#include "exitstatus.h"
+#include "link/porterror.h"
+#include "link/portnames.h"
+#include "link/uploadmessages.h"
+#include "output.h"
+
+#include <QCoreApplication>
+
+#ifdef Q_OS_UNIX
+#include <sys/ioctl.h>
+#include <termios.h>
+#endif
+
+namespace qx40::cli {
+
+namespace {
+constexpr int kBytesPerLine = 16;
+// Start, 8 data and stop bit: the time a byte takes on the line.
+constexpr int kBitsPerByte = 10;
+
+// As the upload reports a port error: a busy port plainly, any other with its number.
+int reportPortError(const PortError &error)
+{
+    if (error.isPortUnavailable()) {
+        printErr(portNotAvailableText() + QLatin1Char('\n'));
+        return kPortNotAvailable;
+    }
+    printErr(errorNumberText(error.number) + QLatin1Char('\n') + errorMsgText(error.description) +
+             QLatin1Char('\n'));
+    return kPortError;
+}
+} // namespace
+
+SendSession::SendSession(QList<SendStep> steps, int baudRate, int listenMs, QObject *parent)
+    : QObject(parent), m_steps(std::move(steps)), m_baudRate(baudRate), m_listenMs(listenMs)
+{
+    m_pause.setSingleShot(true);
+    m_pause.setTimerType(Qt::PreciseTimer);
+    m_drainCheck.setSingleShot(true);
+    m_drainCheck.setTimerType(Qt::PreciseTimer);
+    connect(&m_drainCheck, &QTimer::timeout, this, &SendSession::checkDrained);
+    connect(&m_pause, &QTimer::timeout, this, &SendSession::nextStep);
+    connect(&m_port, &QSerialPort::bytesWritten, this, &SendSession::onBytesWritten);
+    connect(&m_port, &QSerialPort::readyRead, this, &SendSession::onReadyRead);
+    connect(&m_port, &QSerialPort::errorOccurred, this, &SendSession::onError);
+    connect(&m_interruption, &Interruption::interrupted, this, [this] {
+        m_port.close();
+        printErr(QStringLiteral("Interrupted: the port is closed.\n"));
+        end(kInterrupted);
+    });
+}
+
+void SendSession::start(int comPort)
+{
+    const QString device = portDevice(comPort);
+    if (device.isEmpty()) {
+        end(reportPortError(
+            portErrorFor(QSerialPort::DeviceNotFoundError,
+                         QStringLiteral("No serial device for COM") + QString::number(comPort))));
+        return;
+    }
+    m_port.setPortName(device);
+    m_port.setBaudRate(m_baudRate);
+    m_port.setDataBits(QSerialPort::Data8);
+    m_port.setParity(QSerialPort::NoParity);
+    m_port.setStopBits(QSerialPort::OneStop);
+    m_port.setFlowControl(QSerialPort::NoFlowControl);
+    if (!m_port.open(QIODevice::ReadWrite)) {
+        end(reportPortError(portErrorFor(m_port.error(), m_port.errorString())));
+        return;
+    }
+    // What the device said before we started is not its answer.
+    m_port.clear();
+    printOut(
+        QStringLiteral("COM%1 (%2) at %3 baud, 8N1\n").arg(comPort).arg(device).arg(m_baudRate));
+    m_clock.start();
+    nextStep();
+}
+
+void SendSession::nextStep()
+{
+    if (m_ended)
+        return;
+    ++m_stepIndex;
+    if (m_stepIndex == m_steps.size()) {
+        log(QStringLiteral("  "), QStringLiteral("listening for %1").arg(durationText(m_listenMs)));
+        m_pause.start(m_listenMs);
+        return;
+    }
+    if (m_stepIndex > m_steps.size()) {
+        m_port.close();
+        end(kSuccess);
+        return;
+    }
+    const SendStep &step = m_steps.at(m_stepIndex);
+    if (step.bytes.isEmpty()) {
+        afterBytesLeft();
+        return;
+    }
+    for (qsizetype at = 0; at < step.bytes.size(); at += kBytesPerLine)
+        log(QStringLiteral("->"), hexAndText(step.bytes.mid(at, kBytesPerLine)));
+    m_unwritten = step.bytes.size();
+    if (m_port.write(step.bytes) != step.bytes.size())
+        onError(QSerialPort::WriteError);
+}
+
+void SendSession::onBytesWritten(qint64 count)
+{
+    if (m_unwritten <= 0)
+        return;
+    m_unwritten -= count;
+    if (m_unwritten <= 0)
+        afterBytesLeft();
+}
+
+void SendSession::afterBytesLeft()
+{
+    const SendStep &step = m_steps.at(m_stepIndex);
+    if (step.pauseMs > 0)
+        log(QStringLiteral("  "), QStringLiteral("wait %1").arg(durationText(step.pauseMs)));
+    if (step.bytes.isEmpty()) {
+        m_pause.start(step.pauseMs);
+        return;
+    }
+    // The driver has the bytes; the line needs their time before the pause begins.
+    m_drainCheck.start(lineMilliseconds(step.bytes.size()));
+}
+
+int SendSession::lineMilliseconds(qint64 bytes) const
+{
+    return int((bytes * kBitsPerByte * 1000 + m_baudRate - 1) / m_baudRate);
+}
+
+void SendSession::checkDrained()
+{
+#ifdef Q_OS_UNIX
+    // A driver held back by the line (or by a slow adapter) still has some queued.
+    int queued = 0;
+    if (::ioctl(int(m_port.handle()), TIOCOUTQ, &queued) == 0 && queued > 0) {
+        m_drainCheck.start(lineMilliseconds(queued));
+        return;
+    }
+#endif
+    m_pause.start(m_steps.at(m_stepIndex).pauseMs);
+}
+
+void SendSession::onReadyRead()
+{
+    const QByteArray bytes = m_port.readAll();
+    for (qsizetype at = 0; at < bytes.size(); at += kBytesPerLine)
+        log(QStringLiteral("<-"), hexAndText(bytes.mid(at, kBytesPerLine)));
+}
+
+void SendSession::onError(QSerialPort::SerialPortError error)
+{
+    // Failures while opening are reported by start(); closing raises errors of its own.
+    if (error == QSerialPort::NoError || error == QSerialPort::TimeoutError || m_ended ||
+        !m_port.isOpen())
+        return;
+    // Report the first failure and close, as an unplugged adapter raises them without end.
+    const PortError reported =
+        portErrorFor(error, error == QSerialPort::ResourceError
+                                ? QStringLiteral("Lost the connection to %1").arg(m_port.portName())
+                                : m_port.errorString());
+    // Ended first, so that the errors closing raises are ignored.
+    end(reported.isPortUnavailable() ? kPortNotAvailable : kPortError);
+    m_port.close();
+    reportPortError(reported);
+}
+
+void SendSession::log(const QString &direction, const QString &text)
+{
+    const double seconds = m_clock.isValid() ? m_clock.elapsed() / 1000.0 : 0.0;
+    printOut(QStringLiteral("%1 s  %2 %3\n").arg(seconds, 8, 'f', 3).arg(direction, text));
+}
+
+void SendSession::end(int status)
+{
+    if (m_ended)
+        return;
+    m_ended = true;
+    m_pause.stop();
+    m_drainCheck.stop();
+    // Queued, so that an end from start() still reaches the event loop once it runs.
+    QMetaObject::invokeMethod(
+        this, [status] { QCoreApplication::exit(status); }, Qt::QueuedConnection);
+}
+
+} // namespace qx40::cli

@@ -1,0 +1,49 @@
+#pragma once
+
+#include "interruption.h"
+#include "sendplan.h"
+
+#include <QElapsedTimer>
+#include <QObject>
+#include <QSerialPort>
+#include <QTimer>
+
+namespace qx40::cli {
+
+// Sends an item's bytes to a device as the box would, its waits as real pauses, and prints
+// what comes back until the listening time is over. Ends the application with the status.
+class SendSession : public QObject
+{
+    Q_OBJECT
+
+public:
+    SendSession(QList<SendStep> steps, int baudRate, int listenMs, QObject *parent = nullptr);
+
+    // Opens the device and starts sending; call before the event loop runs.
+    void start(int comPort);
+
+private:
+    void nextStep();
+    void onBytesWritten(qint64 count);
+    void afterBytesLeft();
+    void checkDrained();
+    int lineMilliseconds(qint64 bytes) const;
+    void onReadyRead();
+    void onError(QSerialPort::SerialPortError error);
+    void log(const QString &direction, const QString &text);
+    void end(int status);
+
+    QList<SendStep> m_steps;
+    int m_baudRate;
+    int m_listenMs;
+    qsizetype m_stepIndex = -1;
+    qint64 m_unwritten = 0;
+    QSerialPort m_port;
+    QTimer m_pause;
+    QTimer m_drainCheck;
+    QElapsedTimer m_clock;
+    Interruption m_interruption;
+    bool m_ended = false;
+};
+
+} // namespace qx40::cli

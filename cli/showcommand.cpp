@@ -1,0 +1,88 @@
+// show: the summary window's text, or the configuration as JSON.
+#include "commandline.h"
+#include "commands.h"
+#include "configinput.h"
+#include "exitstatus.h"
+#include "messages.h"
+#include "model/elements.h"
+#include "model/summary.h"
+#include "output.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+namespace qx40::cli {
+
+namespace {
+
+QJsonObject itemJson(int n, const ActionItem &item)
+{
+    QJsonArray tokens;
+    for (int k = 1; k <= item.elementCount() && k <= kSlotCount; ++k)
+        tokens.append(QString::fromLatin1(item.token(k)));
+    return {
+        {QStringLiteral("number"), n},
+        {QStringLiteral("name"), item.name},
+        {QStringLiteral("length"), int(item.stringLength)},
+        {QStringLiteral("bytes"), QString::fromLatin1(item.serialString().toHex(' ').toUpper())},
+        {QStringLiteral("tokens"), tokens},
+    };
+}
+
+QByteArray configurationJson(const Configuration &configuration)
+{
+    QJsonArray items;
+    for (int n = 1; n <= kItemCount; ++n)
+        items.append(itemJson(n, configuration.table.item(n)));
+    const QJsonObject root{
+        {QStringLiteral("startupCondition"), startupConditionText(configuration.startup)},
+        {QStringLiteral("startupByte"), int(startupConditionByte(configuration.startup))},
+        {QStringLiteral("baudRate"), configuration.baudRate},
+        {QStringLiteral("items"), items},
+    };
+    return QJsonDocument(root).toJson(QJsonDocument::Indented);
+}
+
+} // namespace
+
+int runShow(const QStringList &arguments)
+{
+    QCommandLineParser parser;
+    parser.setApplicationDescription(
+        QStringLiteral("Reads a configuration file and prints the text of the summary window, "
+                       "byte for byte: the startup condition, then each item's name and "
+                       "display text, lines ended by CR LF."));
+    parser.addPositionalArgument(QStringLiteral("FILE"), QStringLiteral("A .qxc file."));
+    const QCommandLineOption unix(QStringLiteral("unix"),
+                                  QStringLiteral("End lines with a line feed alone."));
+    const QCommandLineOption json(
+        QStringLiteral("json"),
+        QStringLiteral("Print JSON instead: each item's bytes in hexadecimal and its display "
+                       "tokens, the startup condition and the baud rate."));
+    parser.addOptions({unix, json});
+    if (const auto status = parseArguments(parser, arguments, 1, 1))
+        return *status;
+    if (parser.isSet(unix) && parser.isSet(json))
+        return usageError(QStringLiteral("--unix and --json exclude each other"),
+                          QStringLiteral("show"));
+
+    const QString path = parser.positionalArguments().constFirst();
+    const ConfigInput input = readConfigFile(path);
+    printErr(readerMessages(input.messages));
+    if (input.status != kSuccess)
+        return input.status;
+
+    if (parser.isSet(json)) {
+        writeOut(configurationJson(input.configuration));
+        return kSuccess;
+    }
+    QByteArray summary = composeSummary(input.configuration.table,
+                                        startupConditionText(input.configuration.startup));
+    if (parser.isSet(unix))
+        summary.replace("\r\n", "\n");
+    writeOut(summary);
+    return kSuccess;
+}
+
+} // namespace qx40::cli

@@ -1,0 +1,126 @@
+#pragma once
+
+// Runs the built qx40-cli as a child process with its COM links in a folder of the test's own:
+// every number is pinned to nothing until a simulated box or a peer takes it. The child finds
+// the folder through XDG_DATA_HOME, as a user's copy finds ~/.local/share/qx40/ports.
+#include "boxsimulator.h"
+#include "link/portnames.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QSerialPort>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <memory>
+
+namespace qx40::test {
+
+struct CliResult
+{
+    int status = -1;
+    bool crashed = false;
+    QByteArray out;
+    QByteArray err;
+};
+
+// Generous: a loaded machine, never a measure of speed.
+constexpr int kChildLimitMs = 120000;
+
+// True when nobody holds device: another opener gets it at once.
+inline bool isFreeDevice(const QString &device)
+{
+    QSerialPort port(device);
+    const bool opened = port.open(QIODevice::ReadWrite);
+    port.close();
+    return opened;
+}
+
+class CliFixture
+{
+public:
+    CliFixture()
+    {
+        QDir().mkpath(m_linkFolder);
+        for (int n = kFirstComPort; n <= kLastComPort; ++n)
+            pinToNothing(n);
+        setPortLinkFolder(m_linkFolder);
+    }
+    ~CliFixture() { setPortLinkFolder(QString()); }
+
+    QString linkFolder() const { return m_linkFolder; }
+    QString tempPath(const QString &name) const { return m_dataHome.filePath(name); }
+
+    void pinToNothing(int n)
+    {
+        const QString link = m_linkFolder + QStringLiteral("/com") + QString::number(n);
+        QFile::remove(link);
+        QFile::link(m_dataHome.filePath(QStringLiteral("gone")), link);
+    }
+
+    std::unique_ptr<BoxSimulator> addBox(int n, const SimulatorOptions &options = {})
+    {
+        auto box = std::make_unique<BoxSimulator>(options);
+        QString error;
+        if (!box->start(m_linkFolder, n, &error)) {
+            qWarning() << error;
+            return nullptr;
+        }
+        return box;
+    }
+
+    // qx40-cli with arguments, ready to start.
+    std::unique_ptr<QProcess> prepare(const QStringList &arguments)
+    {
+        auto process = std::make_unique<QProcess>();
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("XDG_DATA_HOME"), m_dataHome.path());
+        process->setProcessEnvironment(environment);
+        process->setProgram(QStringLiteral(QX40_CLI_PATH));
+        process->setArguments(arguments);
+        return process;
+    }
+    // Started; the caller waits with finish().
+    std::unique_ptr<QProcess> start(const QStringList &arguments)
+    {
+        auto process = prepare(arguments);
+        process->start();
+        return process;
+    }
+
+    // Waits in the event loop, so that a simulated box in this process keeps answering.
+    static CliResult finish(QProcess &process)
+    {
+        CliResult result;
+        if (process.state() != QProcess::NotRunning) {
+            QSignalSpy finished(&process, &QProcess::finished);
+            if (!finished.wait(kChildLimitMs)) {
+                process.kill();
+                process.waitForFinished();
+            }
+        }
+        result.crashed = process.exitStatus() != QProcess::NormalExit;
+        // A crash matches no status.
+        result.status = result.crashed ? -1 : process.exitCode();
+        result.out = process.readAllStandardOutput();
+        result.err = process.readAllStandardError();
+        return result;
+    }
+
+    CliResult run(const QStringList &arguments, const QByteArray &input = QByteArray())
+    {
+        auto process = start(arguments);
+        if (!process->waitForStarted())
+            return {};
+        process->write(input);
+        process->closeWriteChannel();
+        return finish(*process);
+    }
+
+private:
+    QTemporaryDir m_dataHome;
+    QString m_linkFolder = m_dataHome.filePath(QStringLiteral("qx40/ports"));
+};
+
+} // namespace qx40::test

@@ -1,0 +1,638 @@
+// qx40-cli run as a child process against simulated boxes and devices on real
+// pseudo-terminals.
+#include "clifixture.h"
+#include "config/configfile.h"
+#include "link/portprobe.h"
+#include "model/elements.h"
+#include "ptypeer.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSerialPort>
+#include <QtTest>
+#include <csignal>
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+using namespace qx40;
+using namespace qx40::test;
+
+Q_DECLARE_METATYPE(qx40::SimulatorOptions)
+
+namespace {
+
+constexpr int kBoxPort = 5;
+
+const QByteArray kMessageA = "Cannot communicate with the QX-40. Cycle power, then check "
+                             "connection cable and programming switch.\n";
+const QByteArray kMessageB =
+    "Problem sending data to the QX-40. Cycle power on the QX-40 and re-try operation\n";
+const QByteArray kPortNotAvailable = "Port not available, please free up the selected port\n";
+
+QString fixture(const QString &name)
+{
+    return QStringLiteral(QX40_FIXTURES_DIR "/") + name;
+}
+
+QByteArray fileBytes(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+bool writeBytes(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+// The worked example (item 1 "ON", CTS assertion, 19200) as the box must receive it.
+QByteArray workedExampleOnTheWire()
+{
+    QByteArray bytes("\xaa\x00\x4b\x00\x02ON", 7);
+    bytes += QByteArray(32, '\0');
+    return bytes;
+}
+
+// Long enough at a slowed box that an upload is still running when it is interrupted.
+Configuration longConfiguration()
+{
+    Configuration configuration;
+    for (int n = 1; n <= kItemCount; ++n) {
+        for (int k = 0; k < 20; ++k)
+            appendElement(configuration.table.item(n), characterElement(char('A' + k)));
+    }
+    return configuration;
+}
+
+// The first lines of a file, CR LF kept: a file that ends early.
+QByteArray firstLines(const QByteArray &data, int count)
+{
+    qsizetype at = 0;
+    for (int i = 0; i < count; ++i)
+        at = data.indexOf('\n', at) + 1;
+    return data.left(at);
+}
+
+} // namespace
+
+class TestCli : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void usageErrors_data();
+    void usageErrors();
+    void helpNamesEveryStatus_data();
+    void helpNamesEveryStatus();
+    void upload_data();
+    void upload();
+    void uploadToABusyPort();
+    void uploadToAPortWithoutDevice();
+    void uploadOnALostLine();
+    void uploadOnATerminalDrawsABar();
+    void uploadFileErrors_data();
+    void uploadFileErrors();
+    void interruptedUploadClosesThePort();
+    void repeat_data();
+    void repeat();
+    void interruptAtThePromptGivesTheTally();
+    void portsListsWhatThePortWindowLists();
+    void showJson();
+    void check_data();
+    void check();
+    void checkReportsEveryFile();
+    void checkUpgradeRewritesTheOlderLayout();
+    void checkUpgradeThatCannotWriteKeepsTheFile();
+    void sendCarriesOutWaitsAndPrintsTheAnswer();
+    void sendFailures();
+};
+
+void TestCli::usageErrors_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    const QString file = fixture("worked-example.qxc");
+    QTest::newRow("no subcommand") << QStringList{};
+    QTest::newRow("unknown subcommand") << QStringList{"burn"};
+    QTest::newRow("unknown option") << QStringList{"show", "--colour", file};
+    QTest::newRow("show without a file") << QStringList{"show"};
+    QTest::newRow("show with two files") << QStringList{"show", file, file};
+    QTest::newRow("show unix and json") << QStringList{"show", "--unix", "--json", file};
+    QTest::newRow("check without a file") << QStringList{"check"};
+    QTest::newRow("upload without a port") << QStringList{"upload", file};
+    QTest::newRow("upload to COM17") << QStringList{"upload", file, "--port", "COM17"};
+    QTest::newRow("upload to port 0") << QStringList{"upload", file, "--port", "0"};
+    QTest::newRow("send without an item") << QStringList{"send", file, "--port", "3"};
+    QTest::newRow("send item 34") << QStringList{"send", file, "--item", "34", "--port", "3"};
+    QTest::newRow("send item 0") << QStringList{"send", file, "--item", "0", "--port", "3"};
+    QTest::newRow("send negative listen")
+        << QStringList{"send", file, "--item", "1", "--port", "3", "--listen", "-1"};
+    QTest::newRow("ports with an argument") << QStringList{"ports", "COM1"};
+}
+
+void TestCli::usageErrors()
+{
+    QFETCH(QStringList, arguments);
+    CliFixture f;
+    const CliResult result = f.run(arguments);
+    QCOMPARE(result.status, 2);
+    QVERIFY(result.err.contains("Try 'qx40-cli"));
+    QVERIFY(result.out.isEmpty());
+}
+
+void TestCli::helpNamesEveryStatus_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::newRow("overview") << QStringList{"--help"};
+    for (const char *subcommand : {"ports", "show", "check", "upload", "send"})
+        QTest::newRow(subcommand) << QStringList{subcommand, "--help"};
+}
+
+void TestCli::helpNamesEveryStatus()
+{
+    QFETCH(QStringList, arguments);
+    CliFixture f;
+    const CliResult result = f.run(arguments);
+    QCOMPARE(result.status, 0);
+    for (const QByteArray status : {"  0 ", "  2 ", "  3 ", "  4 ", "  5 ", "  6 ", "  7 ", "  8 ",
+                                    "  9 ", "  10 ", "  130 "})
+        QVERIFY2(result.out.contains("\n" + status), status.constData());
+    if (arguments.size() > 1)
+        QVERIFY(result.out.startsWith("Usage: qx40-cli " + arguments.first().toLatin1()));
+}
+
+void TestCli::upload_data()
+{
+    QTest::addColumn<SimulatorOptions>("options");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QByteArray>("err");
+    QTest::addColumn<int>("bytesAtTheBox");
+
+    QTest::newRow("success") << SimulatorOptions{} << 0 << QByteArray() << 39;
+    SimulatorOptions silent;
+    silent.answerSync = false;
+    QTest::newRow("no answer to the sync byte") << silent << 8 << kMessageA << 1;
+    SimulatorOptions stops;
+    stops.stopAnsweringAt = 3;
+    QTest::newRow("the second baud-rate byte unacknowledged")
+        << stops << 9 << kMessageB + kMessageA << 3;
+    SimulatorOptions stopsInString;
+    stopsInString.stopAnsweringAt = 7;
+    QTest::newRow("a string byte unacknowledged")
+        << stopsInString << 9 << kMessageB + kMessageA << 7;
+}
+
+void TestCli::upload()
+{
+    QFETCH(SimulatorOptions, options);
+    QFETCH(int, status);
+    QFETCH(QByteArray, err);
+    QFETCH(int, bytesAtTheBox);
+    CliFixture f;
+    auto box = f.addBox(kBoxPort, options);
+    QVERIFY(box);
+
+    const CliResult result = f.run(
+        {"upload", fixture("worked-example.qxc"), "--port", "COM" + QString::number(kBoxPort)});
+    QVERIFY(!result.crashed);
+    QCOMPARE(result.status, status);
+    QCOMPARE(result.err, err);
+    QCOMPARE(box->lastUpload(), workedExampleOnTheWire().left(bytesAtTheBox));
+    QVERIFY(isFreeDevice(box->devicePath()));
+    if (status == 0) {
+        // Not a terminal: plain progress lines, the last one at 100 %.
+        QVERIFY(result.out.endsWith("Progress: 100 %\nUpload completed successfully!\n"));
+        QVERIFY(!result.out.contains('\r'));
+    } else {
+        QVERIFY(!result.out.contains("Upload completed"));
+    }
+}
+
+void TestCli::uploadToABusyPort()
+{
+    CliFixture f;
+    auto box = f.addBox(kBoxPort);
+    QVERIFY(box);
+    QSerialPort holder(box->devicePath());
+    QVERIFY(holder.open(QIODevice::ReadWrite));
+
+    const CliResult result = f.run({"upload", fixture("worked-example.qxc"), "--port", "5"});
+    QCOMPARE(result.status, 7);
+    QCOMPARE(result.err, kPortNotAvailable);
+    QVERIFY(box->received().isEmpty());
+}
+
+void TestCli::uploadToAPortWithoutDevice()
+{
+    CliFixture f;
+    const CliResult result = f.run({"upload", fixture("worked-example.qxc"), "--port", "9"});
+    QCOMPARE(result.status, 10);
+    const QList<QByteArray> lines = result.err.split('\n');
+    QCOMPARE(lines.size(), 3);
+    QVERIFY(lines.at(0).startsWith("Error Number: 8"));
+    QVERIFY(lines.at(1).startsWith("error msg: "));
+    QVERIFY(lines.at(1).contains("COM9"));
+}
+
+void TestCli::uploadOnALostLine()
+{
+    CliFixture f;
+    SimulatorOptions hangsUp;
+    hangsUp.hangUpAt = 4;
+    auto box = f.addBox(kBoxPort, hangsUp);
+    QVERIFY(box);
+
+    const CliResult result = f.run({"upload", fixture("worked-example.qxc"), "--port", "5"});
+    QCOMPARE(result.status, 10);
+    const QList<QByteArray> lines = result.err.split('\n');
+    QCOMPARE(lines.size(), 3);
+    QVERIFY(lines.at(0).startsWith("Error Number: "));
+    QVERIFY(lines.at(1).startsWith("error msg: "));
+    QVERIFY(!result.out.contains("Upload completed"));
+}
+
+void TestCli::uploadOnATerminalDrawsABar()
+{
+    CliFixture f;
+    auto box = f.addBox(kBoxPort);
+    QVERIFY(box);
+    // The command's output goes to a terminal of the test's own.
+    const int master = ::posix_openpt(O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    QVERIFY(master >= 0);
+    char name[128] = {};
+    QVERIFY(::grantpt(master) == 0 && ::unlockpt(master) == 0 &&
+            ::ptsname_r(master, name, sizeof name) == 0);
+    // Kept open by the test, so that the output stays readable after the child ends.
+    const int terminal = ::open(name, O_RDWR | O_NOCTTY | O_CLOEXEC);
+    QVERIFY(terminal >= 0);
+
+    auto process = f.prepare({"upload", fixture("worked-example.qxc"), "--port", "5"});
+    process->setChildProcessModifier([terminal] { ::dup2(terminal, STDOUT_FILENO); });
+    process->start();
+    const CliResult result = CliFixture::finish(*process);
+    QByteArray shown;
+    char buffer[4096];
+    for (ssize_t got; (got = ::read(master, buffer, sizeof buffer)) > 0;)
+        shown.append(buffer, got);
+    ::close(terminal);
+    ::close(master);
+
+    QCOMPARE(result.status, 0);
+    // Redrawn in place: a carriage return, the bar, then erase to the end of the line.
+    QVERIFY2(shown.contains("\r[........................................]  0 %\x1b[K"),
+             shown.constData());
+    QVERIFY(shown.contains("\r[########################################]  100 %\x1b[K"));
+    QVERIFY(!shown.contains("Progress:"));
+    QVERIFY(shown.contains("Upload completed successfully!"));
+}
+
+void TestCli::uploadFileErrors_data()
+{
+    QTest::addColumn<QByteArray>("content"); // empty: no file at all
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QByteArray>("err");
+    const QByteArray worked = fileBytes(fixture("worked-example.qxc"));
+    QTest::newRow("missing") << QByteArray() << 3 << QByteArray("file does not exists\n");
+    QTest::newRow("not a configuration")
+        << QByteArray("qx-40\r\n1.2\r\n") << 4
+        << QByteArray("This file is not a proper QX-40 Configuration file\n");
+    QTest::newRow("ends after line 50")
+        << firstLines(worked, 50) << 5 << QByteArray("Error Number: ");
+}
+
+void TestCli::uploadFileErrors()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(int, status);
+    QFETCH(QByteArray, err);
+    CliFixture f;
+    auto box = f.addBox(kBoxPort);
+    QVERIFY(box);
+    const QString path = f.tempPath("file.qxc");
+    if (!content.isEmpty())
+        QVERIFY(writeBytes(path, content));
+
+    const CliResult result = f.run({"upload", path, "--port", "5"});
+    QCOMPARE(result.status, status);
+    QVERIFY2(result.err.startsWith(err), result.err.constData());
+    // Nothing reaches the box from a file that did not read.
+    QVERIFY(box->received().isEmpty());
+}
+
+void TestCli::interruptedUploadClosesThePort()
+{
+    CliFixture f;
+    SimulatorOptions slow;
+    slow.replyDelay = std::chrono::milliseconds(20);
+    auto box = f.addBox(kBoxPort, slow);
+    QVERIFY(box);
+    const QString path = f.tempPath("long.qxc");
+    QVERIFY(writeBytes(path, writeConfiguration(longConfiguration())));
+
+    auto process = f.start({"upload", path, "--port", "5"});
+    QSignalSpy received(box.get(), &BoxSimulator::byteReceived);
+    while (box->exchangeCount() < 10)
+        QVERIFY(received.wait(kChildLimitMs));
+    ::kill(pid_t(process->processId()), SIGINT);
+    const CliResult result = CliFixture::finish(*process);
+
+    QVERIFY(!result.crashed);
+    QCOMPARE(result.status, 130);
+    QVERIFY(result.err.startsWith("Interrupted"));
+    QVERIFY(box->lastUpload().size() < 37 + kItemCount * 20);
+    QVERIFY(isFreeDevice(box->devicePath()));
+}
+
+void TestCli::repeat_data()
+{
+    QTest::addColumn<bool>("answers");
+    QTest::addColumn<QByteArray>("input");
+    QTest::addColumn<int>("uploads");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QByteArray>("tally");
+    QTest::newRow("two boxes, then q")
+        << true << QByteArray("\nq\n") << 2 << 0 << QByteArray("Boxes programmed: 2, failed: 0\n");
+    QTest::newRow("three boxes, then end of input")
+        << true << QByteArray("\n\n") << 3 << 0 << QByteArray("Boxes programmed: 3, failed: 0\n");
+    QTest::newRow("two silent boxes")
+        << false << QByteArray("\n") << 2 << 8 << QByteArray("Boxes programmed: 0, failed: 2\n");
+}
+
+void TestCli::repeat()
+{
+    QFETCH(bool, answers);
+    QFETCH(QByteArray, input);
+    QFETCH(int, uploads);
+    QFETCH(int, status);
+    QFETCH(QByteArray, tally);
+    CliFixture f;
+    SimulatorOptions options;
+    options.answerSync = answers;
+    auto box = f.addBox(kBoxPort, options);
+    QVERIFY(box);
+
+    const CliResult result =
+        f.run({"upload", fixture("worked-example.qxc"), "--port", "5", "--repeat"}, input);
+    QCOMPARE(result.status, status);
+    QVERIFY2(result.out.endsWith(tally), result.out.constData());
+    QCOMPARE(result.out.count("Connect the next box and press Enter"), qsizetype(uploads));
+    // The worked example holds no byte 170, so each one is an upload's sync byte.
+    QCOMPARE(box->received().count('\xaa'), qsizetype(uploads));
+    if (answers)
+        QCOMPARE(result.out.count("Upload completed successfully!\n"), qsizetype(uploads));
+}
+
+void TestCli::interruptAtThePromptGivesTheTally()
+{
+    CliFixture f;
+    auto box = f.addBox(kBoxPort);
+    QVERIFY(box);
+    auto process = f.start({"upload", fixture("worked-example.qxc"), "--port", "5", "--repeat"});
+    // Input stays open: the command waits at its prompt.
+    QSignalSpy output(process.get(), &QProcess::readyReadStandardOutput);
+    QByteArray out;
+    while (!out.contains("press Enter")) {
+        // In the event loop, so that the box keeps answering.
+        QVERIFY(output.wait(kChildLimitMs));
+        out += process->readAllStandardOutput();
+    }
+    ::kill(pid_t(process->processId()), SIGINT);
+    const CliResult result = CliFixture::finish(*process);
+    QCOMPARE(result.status, 130);
+    QVERIFY((out + result.out).endsWith("Boxes programmed: 1, failed: 0\n"));
+}
+
+void TestCli::portsListsWhatThePortWindowLists()
+{
+    CliFixture f;
+    auto freeBox = f.addBox(5);
+    auto heldBox = f.addBox(7);
+    QVERIFY(freeBox && heldBox);
+    QSerialPort holder(heldBox->devicePath());
+    QVERIFY(holder.open(QIODevice::ReadWrite));
+
+    const CliResult result = f.run({"ports"});
+    QCOMPARE(result.status, 0);
+    const QList<QByteArray> lines = result.out.trimmed().split('\n');
+    const QList<PortEntry> entries = fillPortList();
+    QCOMPARE(lines.size(), entries.size());
+    QCOMPARE(lines.size(), 2);
+    for (qsizetype i = 0; i < lines.size(); ++i)
+        QVERIFY2(lines.at(i).startsWith(entries.at(i).text.toLatin1() + ' '),
+                 lines.at(i).constData());
+    QVERIFY(lines.at(0).startsWith("COM5  available "));
+    QVERIFY(lines.at(0).contains(freeBox->devicePath().toLatin1()));
+    QVERIFY(lines.at(1).startsWith("COM7  (not available) "));
+    QVERIFY(lines.at(1).contains("held by another program"));
+    // Probing left nothing open.
+    QVERIFY(isFreeDevice(freeBox->devicePath()));
+}
+
+void TestCli::showJson()
+{
+    CliFixture f;
+    const QString path = fixture("line-end-bytes.qxc");
+    const CliResult result = f.run({"show", "--json", path});
+    QCOMPARE(result.status, 0);
+    QJsonParseError error;
+    const QJsonObject root = QJsonDocument::fromJson(result.out, &error).object();
+    QCOMPARE(error.error, QJsonParseError::NoError);
+
+    const ReadOutcome read = readConfiguration(fileBytes(path));
+    QCOMPARE(read.status, ReadOutcome::Status::Ok);
+    QCOMPARE(root.value("baudRate").toString(), read.configuration.baudRate);
+    QCOMPARE(root.value("startupCondition").toString(),
+             startupConditionText(read.configuration.startup));
+    const QJsonArray items = root.value("items").toArray();
+    QCOMPARE(items.size(), kItemCount);
+    bool lineEndsSeen = false;
+    for (int n = 1; n <= kItemCount; ++n) {
+        const ActionItem &item = read.configuration.table.item(n);
+        const QJsonObject shown = items.at(n - 1).toObject();
+        const QByteArray bytes =
+            QByteArray::fromHex(shown.value("bytes").toString().remove(' ').toLatin1());
+        QCOMPARE(bytes, item.serialString());
+        lineEndsSeen = lineEndsSeen || (bytes.contains('\r') && bytes.contains('\n'));
+        QCOMPARE(shown.value("name").toString(), item.name);
+        QJsonArray tokens;
+        for (int k = 1; k <= item.elementCount(); ++k)
+            tokens.append(QString::fromLatin1(item.token(k)));
+        QCOMPARE(shown.value("tokens").toArray(), tokens);
+    }
+    QVERIFY(lineEndsSeen);
+}
+
+void TestCli::check_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QByteArray>("report");
+    const QByteArray worked = fileBytes(fixture("worked-example.qxc"));
+    QByteArray lettersForSize = worked;
+    // Line 7 is item 1's first element size: letters there are a read failure.
+    lettersForSize.replace("\r\n1\r\nO\r\n", "\r\nx\r\nO\r\n");
+    QByteArray oldVersion = worked;
+    oldVersion.replace("\r\n1.2\r\n", "\r\n0.9\r\n");
+
+    QTest::newRow("current layout") << worked << 0 << QByteArray("OK\n");
+    QTest::newRow("version 0.9") << oldVersion << 0
+                                 << QByteArray("This QX-40 Configuration file may not be "
+                                               "compatible with this software version 1.2\n");
+    QTest::newRow("ends after line 50")
+        << firstLines(worked, 50) << 5 << QByteArray("Error Number: ");
+    QTest::newRow("letters for an element size")
+        << lettersForSize << 5 << QByteArray("Error Number: ");
+    QTest::newRow("model name in lower case") << QByteArray(worked).replace("QX-40", "qx-40") << 4
+                                              << QByteArray("This file is not a proper QX-40 "
+                                                            "Configuration file\n");
+    QTest::newRow("missing") << QByteArray() << 3 << QByteArray("file does not exists\n");
+}
+
+void TestCli::check()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(int, status);
+    QFETCH(QByteArray, report);
+    CliFixture f;
+    const QString path = f.tempPath("checked.qxc");
+    if (!content.isEmpty())
+        QVERIFY(writeBytes(path, content));
+
+    const CliResult result = f.run({"check", path});
+    QCOMPARE(result.status, status);
+    const QByteArray shown = (status == 0 ? result.out : result.err);
+    QVERIFY2(shown.startsWith(path.toLocal8Bit() + ": " + report), shown.constData());
+    if (report.startsWith("Error Number: ")) {
+        // The reader's two lines, the second under the first.
+        const QList<QByteArray> lines = shown.split('\n');
+        QVERIFY(lines.value(1).trimmed().startsWith("Error Msg   : "));
+    }
+    // Checking never changes a file.
+    QCOMPARE(fileBytes(path), content);
+}
+
+void TestCli::checkReportsEveryFile()
+{
+    CliFixture f;
+    const QString broken = f.tempPath("broken.qxc");
+    QVERIFY(writeBytes(broken, firstLines(fileBytes(fixture("worked-example.qxc")), 50)));
+    const QString good = fixture("fresh.qxc");
+    const QString missing = f.tempPath("missing.qxc");
+
+    const CliResult result = f.run({"check", good, broken, missing});
+    // The first failure gives the status; every file is still reported.
+    QCOMPARE(result.status, 5);
+    QCOMPARE(result.out, good.toLocal8Bit() + ": OK\n");
+    QVERIFY(result.err.startsWith(broken.toLocal8Bit() + ": Error Number: "));
+    QVERIFY(result.err.endsWith(missing.toLocal8Bit() + ": file does not exists\n"));
+}
+
+void TestCli::checkUpgradeRewritesTheOlderLayout()
+{
+    CliFixture f;
+    const QString path = f.tempPath("old.qxc");
+    const QByteArray old = fileBytes(fixture("version-1.1.qxc"));
+    QVERIFY(writeBytes(path, old));
+
+    CliResult result = f.run({"check", path});
+    QCOMPARE(result.status, 0);
+    QVERIFY(result.out.contains("older layout"));
+    QCOMPARE(fileBytes(path), old);
+
+    result = f.run({"check", "--upgrade", path});
+    QCOMPARE(result.status, 0);
+    QCOMPARE(result.out, path.toLocal8Bit() + ": OK, rewritten in the current layout\n");
+    QCOMPARE(fileBytes(path), fileBytes(fixture("version-1.1-rewritten.qxc")));
+
+    result = f.run({"check", "--upgrade", path});
+    QCOMPARE(result.out, path.toLocal8Bit() + ": OK\n");
+}
+
+void TestCli::checkUpgradeThatCannotWriteKeepsTheFile()
+{
+    CliFixture f;
+    const QString folder = f.tempPath("library");
+    QVERIFY(QDir().mkpath(folder));
+    const QString path = folder + "/old.qxc";
+    const QByteArray old = fileBytes(fixture("version-1.1.qxc"));
+    QVERIFY(writeBytes(path, old));
+
+    // No file of the child may grow past 64 bytes, as on a full disk; root included.
+    auto process = f.prepare({"check", "--upgrade", path});
+    process->setChildProcessModifier([] {
+        ::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{64, 64};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+    });
+    process->start();
+    const CliResult result = CliFixture::finish(*process);
+    QCOMPARE(result.status, 6);
+    QVERIFY2(result.err.startsWith(path.toLocal8Bit() + ": OK, older layout; not rewritten: "),
+             result.err.constData());
+    QCOMPARE(fileBytes(path), old);
+    // Nothing half-written is left beside it.
+    QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{"old.qxc"});
+}
+
+void TestCli::sendCarriesOutWaitsAndPrintsTheAnswer()
+{
+    CliFixture f;
+    PtyPeer peer;
+    peer.answerCarriageReturnWith("OK\r");
+    QVERIFY(peer.start(f.linkFolder(), 3));
+    Configuration configuration;
+    configuration.baudRate = "1200";
+    ActionItem &item = configuration.table.item(4);
+    for (const char c : QByteArray("PWR"))
+        appendElement(item, characterElement(c));
+    appendElement(item, waitElement(3));
+    appendElement(item, characterElement('B'));
+    appendElement(item, hexElement("1B"));
+    appendElement(item, carriageReturnElement());
+    const QString path = f.tempPath("projector.qxc");
+    QVERIFY(writeBytes(path, writeConfiguration(configuration)));
+
+    const CliResult result =
+        f.run({"send", path, "--item", "4", "--port", "COM3", "--listen", "300"});
+    QCOMPARE(result.status, 0);
+    QCOMPARE(result.err, QByteArray());
+    // The wait is a pause, not bytes; the escaped 1B is the single byte 1B.
+    QCOMPARE(peer.bytes(), QByteArray("PWRB\x1b\r"));
+    const QList<PtyPeer::Arrival> arrivals = peer.arrivals();
+    const qint64 gapNs = arrivals.at(3).atNs - arrivals.at(2).atNs;
+    QVERIFY2(gapNs >= 1000 * 1000 * 1000, QByteArray::number(gapNs).constData());
+    QCOMPARE(peer.outputSpeed(), speed_t(B1200));
+    QVERIFY(result.out.contains("1200 baud"));
+    QVERIFY(result.out.contains("-> 50 57 52  PWR\n"));
+    QVERIFY(result.out.contains("wait 1 s\n"));
+    QVERIFY(result.out.contains("-> 42 1B 0D  B..\n"));
+    QVERIFY2(result.out.contains("<- 4F 4B 0D  OK.\n"), result.out.constData());
+}
+
+void TestCli::sendFailures()
+{
+    CliFixture f;
+    PtyPeer peer;
+    QVERIFY(peer.start(f.linkFolder(), 3));
+    QSerialPort holder(QFile::symLinkTarget(f.linkFolder() + "/com3"));
+    QVERIFY(holder.open(QIODevice::ReadWrite));
+    const QString file = fixture("worked-example.qxc");
+
+    CliResult result = f.run({"send", file, "--item", "1", "--port", "3", "--listen", "0"});
+    QVERIFY(!result.crashed);
+    QCOMPARE(result.status, 7);
+    QCOMPARE(result.err, kPortNotAvailable);
+    QVERIFY(peer.bytes().isEmpty());
+
+    result = f.run({"send", file, "--item", "1", "--port", "4", "--listen", "0"});
+    QCOMPARE(result.status, 10);
+    QVERIFY(result.err.startsWith("Error Number: "));
+
+    result = f.run({"send", f.tempPath("missing.qxc"), "--item", "1", "--port", "3"});
+    QCOMPARE(result.status, 3);
+}
+
+QTEST_GUILESS_MAIN(TestCli)
+#include "test_cli.moc"

@@ -1,0 +1,143 @@
+// The pieces of qx40-cli that need no process: the send plan, the formats, the arguments.
+#include "commandline.h"
+#include "messages.h"
+#include "progressdisplay.h"
+#include "sendplan.h"
+
+#include <QtTest>
+
+using namespace qx40::cli;
+
+Q_DECLARE_METATYPE(QList<SendStep>)
+
+class TestCliParts : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void sendPlan_data();
+    void sendPlan();
+    void waitCodes();
+    void durationTexts();
+    void hexAndTextShowsBytesAndPrintables();
+    void comPorts_data();
+    void comPorts();
+    void progressBar_data();
+    void progressBar();
+    void readerMessagesIndentFollowingLines();
+};
+
+void TestCliParts::sendPlan_data()
+{
+    QTest::addColumn<QByteArray>("serial");
+    QTest::addColumn<QList<SendStep>>("steps");
+
+    QTest::newRow("empty") << QByteArray() << QList<SendStep>{};
+    QTest::newRow("plain") << QByteArray("PWR\r") << QList<SendStep>{{"PWR\r", 0}};
+    QTest::newRow("wait between") << QByteArray("A\x1b\x03"
+                                                "B")
+                                  << QList<SendStep>{{"A", 1000}, {"B", 0}};
+    QTest::newRow("wait first and last") << QByteArray("\x1b\x00"
+                                                       "A\x1b\x08",
+                                                       5)
+                                         << QList<SendStep>{{"", 10}, {"A", 600000}};
+    QTest::newRow("two waits in a row") << QByteArray("A\x1b\x01\x1b\x02"
+                                                      "B")
+                                        << QList<SendStep>{{"A", 50}, {"", 250}, {"B", 0}};
+    QTest::newRow("escaped 1B is one byte") << QByteArray("\x1b\xff"
+                                                          "A\x1b\xff")
+                                            << QList<SendStep>{{"\x1b"
+                                                                "A\x1b",
+                                                                0}};
+    QTest::newRow("escape before another byte goes out as it is") << QByteArray("\x1b\x09"
+                                                                                "A")
+                                                                  << QList<SendStep>{{"\x1b\x09"
+                                                                                      "A",
+                                                                                      0}};
+    QTest::newRow("lone escape at the end") << QByteArray("A\x1b") << QList<SendStep>{{"A\x1b", 0}};
+    QTest::newRow("escape byte as wait code payload")
+        << QByteArray("\x1b\x1b\x03") << QList<SendStep>{{"\x1b\x1b\x03", 0}};
+}
+
+void TestCliParts::sendPlan()
+{
+    QFETCH(QByteArray, serial);
+    QFETCH(QList<SendStep>, steps);
+    const QList<SendStep> plan = qx40::cli::sendPlan(serial);
+    QCOMPARE(plan.size(), steps.size());
+    for (qsizetype i = 0; i < plan.size(); ++i) {
+        QCOMPARE(plan.at(i).bytes, steps.at(i).bytes);
+        QCOMPARE(plan.at(i).pauseMs, steps.at(i).pauseMs);
+    }
+}
+
+void TestCliParts::waitCodes()
+{
+    const QList<int> expected{10, 50, 250, 1000, 5000, 30000, 60000, 300000, 600000};
+    for (int code = 0; code < expected.size(); ++code)
+        QCOMPARE(waitMilliseconds(code), expected.at(code));
+}
+
+void TestCliParts::durationTexts()
+{
+    QCOMPARE(durationText(10), QString("10 ms"));
+    QCOMPARE(durationText(1500), QString("1500 ms"));
+    QCOMPARE(durationText(30000), QString("30 s"));
+    QCOMPARE(durationText(90000), QString("90 s"));
+    QCOMPARE(durationText(600000), QString("10 min"));
+}
+
+void TestCliParts::hexAndTextShowsBytesAndPrintables()
+{
+    QCOMPARE(hexAndText(QByteArray("PWR=1\r\x00\xff~", 9)),
+             QString("50 57 52 3D 31 0D 00 FF 7E  PWR=1...~"));
+}
+
+void TestCliParts::comPorts_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("port");
+    QTest::newRow("number") << "5" << 5;
+    QTest::newRow("COM") << "COM16" << 16;
+    QTest::newRow("lower case") << "com1" << 1;
+    QTest::newRow("zero") << "0" << 0;
+    QTest::newRow("seventeen") << "COM17" << 0;
+    QTest::newRow("device name") << "/dev/ttyS0" << 0;
+    QTest::newRow("empty") << "" << 0;
+}
+
+void TestCliParts::comPorts()
+{
+    QFETCH(QString, text);
+    QFETCH(int, port);
+    QCOMPARE(parseComPort(text).value_or(0), port);
+}
+
+void TestCliParts::progressBar_data()
+{
+    QTest::addColumn<int>("count");
+    QTest::addColumn<int>("total");
+    QTest::addColumn<QString>("bar");
+    QTest::newRow("start") << 0 << 39 << "[..........]  0 %";
+    QTest::newRow("after the header") << 3 << 39 << "[..........]  7.69 %";
+    QTest::newRow("half") << 18 << 36 << "[#####.....]  50 %";
+    QTest::newRow("done") << 36 << 36 << "[##########]  100 %";
+}
+
+void TestCliParts::progressBar()
+{
+    QFETCH(int, count);
+    QFETCH(int, total);
+    QFETCH(QString, bar);
+    QCOMPARE(ProgressDisplay::bar(count, total, 10), bar);
+}
+
+void TestCliParts::readerMessagesIndentFollowingLines()
+{
+    QCOMPARE(readerMessages({"Error Number: 3\r\nError Msg   : x y"}, "  "),
+             QString("Error Number: 3\n  Error Msg   : x y\n"));
+    QCOMPARE(readerMessages({}), QString());
+}
+
+QTEST_GUILESS_MAIN(TestCliParts)
+#include "test_cli_parts.moc"
