@@ -119,6 +119,7 @@ private slots:
     void lineLostWhileWaiting_data();
     void lineLostWhileWaiting();
     void writeOnHungUpLine();
+    void simulatorLeavingAfterOneUpload();
     void replyTimeoutIsHalfASecond();
     void portHeldByAnotherOpener();
     void portThatDoesNotExist();
@@ -385,6 +386,19 @@ void TestUpload::writeOnHungUpLine()
     QCOMPARE(errors.first().description, lineLostText(box->devicePath()));
     QVERIFY(!failed.wait(200));
     QCOMPARE(errors.size(), 1);
+}
+
+// The simulator asked to leave after one upload still lets the last reply reach the program.
+void TestUpload::simulatorLeavingAfterOneUpload()
+{
+    LinkFolder links;
+    BoxProcess process(links.path(), kBoxPort, QStringList{QStringLiteral("--once")});
+    QVERIFY(!process.devicePath().isEmpty());
+    Run run;
+    UPLOAD(run, filledConfiguration(1, 20), kBoxPort);
+    QCOMPARE(run.outcomes.size(), 1);
+    QCOMPARE(run.outcomes.first().kind, Kind::Success);
+    QVERIFY(!run.upload.isPortOpen());
 }
 
 // The real figure, read from Timer1 as the sync reply is awaited rather than waited out.

@@ -115,8 +115,12 @@ int main(int argc, char *argv[])
             return;
         reported = true;
         out << describeUpload(decodeUpload(box.lastUpload())) << Qt::flush;
-        if (once || box.isHungUp())
+        // Closing the line at once would discard the last reply before the program reads it,
+        // as a hang-up does: a box stays on the line for a while after an upload.
+        if (box.isHungUp())
             app.quit();
+        else if (once)
+            QTimer::singleShot(kIdleMs, &app, &QCoreApplication::quit);
     };
     QTimer idle;
     idle.setSingleShot(true);
