@@ -1,13 +1,13 @@
 #include "config/configfile.h"
 #include "config/fixtures.h"
 #include "programfixture.h"
+#include "support/filesizelimit.h"
 
 #include <QComboBox>
 #include <QDialog>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <csignal>
-#include <sys/resource.h>
 
 using namespace qx40;
 using Box = MessageBoxes::Box;
@@ -48,23 +48,6 @@ struct Editing : ProgramFixture
         QTest::keyClicks(serOutText(), "AB");
         edited = main->document().configuration();
     }
-};
-
-// Files may not grow beyond a few bytes while it lives, which holds even for root.
-class FileSizeLimit
-{
-public:
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        getrlimit(RLIMIT_FSIZE, &m_previous);
-        rlimit limit = m_previous;
-        limit.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit() { setrlimit(RLIMIT_FSIZE, &m_previous); }
-
-private:
-    rlimit m_previous{};
 };
 
 // A main window that notes whether the busy pointer shows while its configuration is written.

@@ -2,6 +2,7 @@
 #include "config/configfile.h"
 #include "config/document.h"
 #include "fixtures.h"
+#include "support/filesizelimit.h"
 
 #include <QTemporaryDir>
 #include <QtTest>
@@ -10,7 +11,6 @@
 #include <sched.h>
 #include <sys/mman.h>
 #include <sys/mount.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -33,24 +33,6 @@ QString failure(int number, const char *description)
 {
     return readFailureMessage(number, description, "readConfiguration");
 }
-
-// Files may not grow beyond a few bytes while it lives: a write that fails even for root.
-class FileSizeLimit
-{
-public:
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        std::signal(SIGXFSZ, SIG_IGN);
-        getrlimit(RLIMIT_FSIZE, &m_previous);
-        rlimit limit = m_previous;
-        limit.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit() { setrlimit(RLIMIT_FSIZE, &m_previous); }
-
-private:
-    rlimit m_previous{};
-};
 
 // What a load or save must leave alone when it fails.
 struct Snapshot
@@ -110,6 +92,8 @@ private:
 
 void TestDocument::init()
 {
+    // The program ignores the signal at start; without that a write past the limit kills.
+    std::signal(SIGXFSZ, SIG_IGN);
     m_dir = std::make_unique<QTemporaryDir>();
     QVERIFY(m_dir->isValid());
 }
