@@ -200,7 +200,7 @@ void TestCli::upload()
     QCOMPARE(result.status, status);
     QCOMPARE(result.err, err);
     QCOMPARE(box->lastUpload(), workedExampleOnTheWire().left(bytesAtTheBox));
-    QVERIFY(isFreeDevice(box->devicePath()));
+    QVERIFY(isFree(box->devicePath()));
     if (status == 0) {
         // Not a terminal: plain progress lines, the last one at 100 %.
         QVERIFY(result.out.endsWith("Progress: 100 %\nUpload completed successfully!\n"));
@@ -342,7 +342,7 @@ void TestCli::interruptedUploadClosesThePort()
     QCOMPARE(result.status, 130);
     QVERIFY(result.err.startsWith("Interrupted"));
     QVERIFY(box->lastUpload().size() < 37 + kItemCount * 20);
-    QVERIFY(isFreeDevice(box->devicePath()));
+    QVERIFY(isFree(box->devicePath()));
 }
 
 void TestCli::repeat_data()
@@ -427,7 +427,7 @@ void TestCli::portsListsWhatThePortWindowLists()
     QVERIFY(lines.at(1).startsWith("COM7  (not available) "));
     QVERIFY(lines.at(1).contains("held by another program"));
     // Probing left nothing open.
-    QVERIFY(isFreeDevice(freeBox->devicePath()));
+    QVERIFY(isFree(freeBox->devicePath()));
 }
 
 void TestCli::showJson()
