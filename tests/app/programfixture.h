@@ -1,9 +1,11 @@
 #pragma once
 
 #include "app/startup.h"
+#include "support/filecontents.h"
 #include "support/pickentry.h"
 #include "support/recordingmessageboxes.h"
 #include "support/tempworkingdir.h"
+#include "support/windowhelpers.h"
 #include "ui/commportnum.h"
 #include "ui/mainform.h"
 #include "ui/openfile.h"
@@ -20,43 +22,6 @@
 #include <QTimer>
 #include <QtTest>
 #include <functional>
-
-// Runs the deletions that closing windows left pending.
-inline void deletePendingWindows()
-{
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
-
-// The program's own windows on screen, by name, sorted.
-inline QStringList visibleWindows()
-{
-    QStringList names;
-    for (const QWidget *window : QApplication::topLevelWidgets()) {
-        if (window->isVisible())
-            names << window->objectName();
-    }
-    names.sort();
-    return names;
-}
-
-// Every window the program still has, shown or not, apart from those waiting for deletion.
-inline QStringList remainingWindows()
-{
-    deletePendingWindows();
-    QStringList names;
-    for (const QWidget *window : QApplication::topLevelWidgets()) {
-        if (!window->parentWidget())
-            names << window->objectName();
-    }
-    names.sort();
-    return names;
-}
-
-inline QByteArray contents(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(missing)");
-}
 
 // Counts the program's requests to quit, as it makes them once its last window has closed.
 class QuitRequests : public QObject

@@ -1,6 +1,6 @@
 #include "config/configfile.h"
-#include "config/fixtures.h"
 #include "programfixture.h"
+#include "support/configurations.h"
 #include "support/filesizelimit.h"
 
 #include <QComboBox>
@@ -75,8 +75,8 @@ private slots:
     void init();
     void cleanup();
 
-    void newCancelOrNo_data();
-    void newCancelOrNo();
+    void cancelOrNo_data();
+    void cancelOrNo();
     void newYesSavesTheConfigurationOfTheAnswer_data();
     void newYesSavesTheConfigurationOfTheAnswer();
     void yesThenLeavingTheChooserStops_data();
@@ -85,8 +85,6 @@ private slots:
     void loadOpensTheRefilledChooser();
     void saveAlwaysGoesThroughTheChooser_data();
     void saveAlwaysGoesThroughTheChooser();
-    void quitCancelOrNo_data();
-    void quitCancelOrNo();
     void quitYesSavesThenEnds();
     void quitWaitsForAnOpenBox();
     void unreadableFolderReportedOnce_data();
@@ -108,33 +106,55 @@ void TestFileCommands::cleanup()
     QCOMPARE(remainingWindows(), QStringList());
 }
 
-void TestFileCommands::newCancelOrNo_data()
+void TestFileCommands::cancelOrNo_data()
 {
+    QTest::addColumn<QString>("command");
     QTest::addColumn<QString>("how");
     QTest::addColumn<bool>("no");
 
-    QTest::newRow("Cancel, shortcut") << "shortcut" << false;
-    QTest::newRow("No, shortcut") << "shortcut" << true;
-    QTest::newRow("No, toolbar") << "toolbar" << true;
-    QTest::newRow("No, menu") << "menu" << true;
+    QTest::newRow("New: Cancel, shortcut") << "New"
+                                           << "shortcut" << false;
+    QTest::newRow("New: No, shortcut") << "New"
+                                       << "shortcut" << true;
+    QTest::newRow("New: No, toolbar") << "New"
+                                      << "toolbar" << true;
+    QTest::newRow("New: No, menu") << "New"
+                                   << "menu" << true;
+    QTest::newRow("Quit: Cancel, shortcut") << "Quit"
+                                            << "shortcut" << false;
+    QTest::newRow("Quit: No, shortcut") << "Quit"
+                                        << "shortcut" << true;
+    QTest::newRow("Quit: No, menu") << "Quit"
+                                    << "menu" << true;
 }
 
-void TestFileCommands::newCancelOrNo()
+// Neither answer writes anything; No goes on with the command, Cancel keeps the editor as it was.
+void TestFileCommands::cancelOrNo()
 {
+    QFETCH(QString, command);
     QFETCH(QString, how);
     QFETCH(bool, no);
+    const bool quit = command == "Quit";
 
     Editing f;
+    if (quit)
+        runCommand(f.main, "Save", "menu");
     f.boxes.answers = {no ? QMessageBox::No : QMessageBox::Cancel};
-    runCommand(f.main, "New", how);
+    runCommand(f.main, command, how);
 
     QCOMPARE(f.boxes.shown.size(), 1);
-    QVERIFY(isPrompt(f.boxes.shown[0], kNewPrompt));
-    QCOMPARE(visibleWindows(), QStringList{"Main_form"});
-    QCOMPARE(f.main->windowTitle(), no ? QString("QX-40P") : QString("Lobby.qxc  -  QX-40"));
-    QVERIFY(f.main->document().configuration() == (no ? Configuration() : f.edited));
-    QCOMPARE(f.main->document().currentFilePath().isEmpty(), no);
-    QCOMPARE(f.serOutText()->toPlainText(), no ? QString() : QString("ONAB"));
+    QVERIFY(isPrompt(f.boxes.shown[0], quit ? kQuitPrompt : kNewPrompt));
+    if (quit) {
+        QCOMPARE(remainingWindows(),
+                 no ? QStringList()
+                    : QStringList({"CommPortNum", "Main_form", "OpenFile", "SaveFile"}));
+    } else {
+        QCOMPARE(visibleWindows(), QStringList{"Main_form"});
+        QCOMPARE(f.main->windowTitle(), no ? QString("QX-40P") : QString("Lobby.qxc  -  QX-40"));
+        QVERIFY(f.main->document().configuration() == (no ? Configuration() : f.edited));
+        QCOMPARE(f.main->document().currentFilePath().isEmpty(), no);
+        QCOMPARE(f.serOutText()->toPlainText(), no ? QString() : QString("ONAB"));
+    }
     QCOMPARE(contents(kLobby), fixtures::read("worked-example.qxc"));
     QCOMPARE(library(), QStringList{"Lobby.qxc"});
 }
@@ -291,35 +311,6 @@ void TestFileCommands::saveAlwaysGoesThroughTheChooser()
     QCoreApplication::processEvents();
     QVERIFY(f.main->document().configuration() == f.edited);
     QCOMPARE(visibleWindows(), QStringList{"Main_form"});
-}
-
-void TestFileCommands::quitCancelOrNo_data()
-{
-    QTest::addColumn<QString>("how");
-    QTest::addColumn<bool>("no");
-
-    QTest::newRow("Cancel, shortcut") << "shortcut" << false;
-    QTest::newRow("No, shortcut") << "shortcut" << true;
-    QTest::newRow("No, menu") << "menu" << true;
-}
-
-void TestFileCommands::quitCancelOrNo()
-{
-    QFETCH(QString, how);
-    QFETCH(bool, no);
-
-    Editing f;
-    runCommand(f.main, "Save", "menu");
-    f.boxes.answers = {no ? QMessageBox::No : QMessageBox::Cancel};
-    runCommand(f.main, "Quit", how);
-
-    QCOMPARE(f.boxes.shown.size(), 1);
-    QVERIFY(isPrompt(f.boxes.shown[0], kQuitPrompt));
-    QCOMPARE(remainingWindows(),
-             no ? QStringList()
-                : QStringList({"CommPortNum", "Main_form", "OpenFile", "SaveFile"}));
-    QCOMPARE(contents(kLobby), fixtures::read("worked-example.qxc"));
-    QCOMPARE(library(), QStringList{"Lobby.qxc"});
 }
 
 void TestFileCommands::quitYesSavesThenEnds()

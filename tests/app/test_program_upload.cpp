@@ -1,7 +1,7 @@
 #include "config/configfile.h"
-#include "config/fixtures.h"
-#include "link/linkfixture.h"
 #include "programfixture.h"
+#include "support/configurations.h"
+#include "support/linkfixture.h"
 
 #include <QPushButton>
 #include <QSignalSpy>

@@ -1,5 +1,5 @@
-#include "config/fixtures.h"
 #include "programfixture.h"
+#include "support/configurations.h"
 #include "support/fakeports.h"
 #include "ui/configurationview.h"
 

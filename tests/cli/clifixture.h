@@ -4,12 +4,9 @@
 // every number is pinned to nothing until a simulated box or a peer takes it. The child finds
 // the folder through XDG_DATA_HOME, as a user's copy finds ~/.local/share/qx40/ports.
 #include "boxsimulator.h"
-#include "link/portnames.h"
+#include "support/linkfixture.h"
 
-#include <QDir>
-#include <QFile>
 #include <QProcess>
-#include <QSerialPort>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -28,46 +25,15 @@ struct CliResult
 // Generous: a loaded machine, never a measure of speed.
 constexpr int kChildLimitMs = 120000;
 
-// True when nobody holds device: another opener gets it at once.
-inline bool isFreeDevice(const QString &device)
-{
-    QSerialPort port(device);
-    const bool opened = port.open(QIODevice::ReadWrite);
-    port.close();
-    return opened;
-}
-
 class CliFixture
 {
 public:
-    CliFixture()
-    {
-        QDir().mkpath(m_linkFolder);
-        for (int n = kFirstComPort; n <= kLastComPort; ++n)
-            pinToNothing(n);
-        setPortLinkFolder(m_linkFolder);
-    }
-    ~CliFixture() { setPortLinkFolder(QString()); }
-
-    QString linkFolder() const { return m_linkFolder; }
+    QString linkFolder() const { return m_links.path(); }
     QString tempPath(const QString &name) const { return m_dataHome.filePath(name); }
-
-    void pinToNothing(int n)
-    {
-        const QString link = m_linkFolder + QStringLiteral("/com") + QString::number(n);
-        QFile::remove(link);
-        QFile::link(m_dataHome.filePath(QStringLiteral("gone")), link);
-    }
 
     std::unique_ptr<BoxSimulator> addBox(int n, const SimulatorOptions &options = {})
     {
-        auto box = std::make_unique<BoxSimulator>(options);
-        QString error;
-        if (!box->start(m_linkFolder, n, &error)) {
-            qWarning() << error;
-            return nullptr;
-        }
-        return box;
+        return m_links.addBox(n, options);
     }
 
     // qx40-cli with arguments, ready to start.
@@ -120,7 +86,7 @@ public:
 
 private:
     QTemporaryDir m_dataHome;
-    QString m_linkFolder = m_dataHome.filePath(QStringLiteral("qx40/ports"));
+    LinkFolder m_links{m_dataHome.filePath(QStringLiteral("qx40/ports"))};
 };
 
 } // namespace qx40::test

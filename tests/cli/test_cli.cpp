@@ -5,6 +5,7 @@
 #include "link/portprobe.h"
 #include "model/elements.h"
 #include "ptypeer.h"
+#include "support/configurations.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -65,15 +66,6 @@ Configuration longConfiguration()
             appendElement(configuration.table.item(n), characterElement(char('A' + k)));
     }
     return configuration;
-}
-
-// The first lines of a file, CR LF kept: a file that ends early.
-QByteArray firstLines(const QByteArray &data, int count)
-{
-    qsizetype at = 0;
-    for (int i = 0; i < count; ++i)
-        at = data.indexOf('\n', at) + 1;
-    return data.left(at);
 }
 
 } // namespace
@@ -200,7 +192,7 @@ void TestCli::upload()
     QCOMPARE(result.status, status);
     QCOMPARE(result.err, err);
     QCOMPARE(box->lastUpload(), workedExampleOnTheWire().left(bytesAtTheBox));
-    QVERIFY(isFreeDevice(box->devicePath()));
+    QVERIFY(isFree(box->devicePath()));
     if (status == 0) {
         // Not a terminal: plain progress lines, the last one at 100 %.
         QVERIFY(result.out.endsWith("Progress: 100 %\nUpload completed successfully!\n"));
@@ -299,7 +291,7 @@ void TestCli::uploadFileErrors_data()
         << QByteArray("qx-40\r\n1.2\r\n") << 4
         << QByteArray("This file is not a proper QX-40 Configuration file\n");
     QTest::newRow("ends after line 50")
-        << firstLines(worked, 50) << 5 << QByteArray("Error Number: ");
+        << fixtures::firstLines(worked, 50) << 5 << QByteArray("Error Number: ");
 }
 
 void TestCli::uploadFileErrors()
@@ -342,7 +334,7 @@ void TestCli::interruptedUploadClosesThePort()
     QCOMPARE(result.status, 130);
     QVERIFY(result.err.startsWith("Interrupted"));
     QVERIFY(box->lastUpload().size() < 37 + kItemCount * 20);
-    QVERIFY(isFreeDevice(box->devicePath()));
+    QVERIFY(isFree(box->devicePath()));
 }
 
 void TestCli::repeat_data()
@@ -427,7 +419,7 @@ void TestCli::portsListsWhatThePortWindowLists()
     QVERIFY(lines.at(1).startsWith("COM7  (not available) "));
     QVERIFY(lines.at(1).contains("held by another program"));
     // Probing left nothing open.
-    QVERIFY(isFreeDevice(freeBox->devicePath()));
+    QVERIFY(isFree(freeBox->devicePath()));
 }
 
 void TestCli::showJson()
@@ -481,7 +473,7 @@ void TestCli::check_data()
                                  << QByteArray("This QX-40 Configuration file may not be "
                                                "compatible with this software version 1.2\n");
     QTest::newRow("ends after line 50")
-        << firstLines(worked, 50) << 5 << QByteArray("Error Number: ");
+        << fixtures::firstLines(worked, 50) << 5 << QByteArray("Error Number: ");
     QTest::newRow("letters for an element size")
         << lettersForSize << 5 << QByteArray("Error Number: ");
     QTest::newRow("model name in lower case") << QByteArray(worked).replace("QX-40", "qx-40") << 4
@@ -517,7 +509,7 @@ void TestCli::checkReportsEveryFile()
 {
     CliFixture f;
     const QString broken = f.tempPath("broken.qxc");
-    QVERIFY(writeBytes(broken, firstLines(fileBytes(fixture("worked-example.qxc")), 50)));
+    QVERIFY(writeBytes(broken, fixtures::firstLines(fileBytes(fixture("worked-example.qxc")), 50)));
     const QString good = fixture("fresh.qxc");
     const QString missing = f.tempPath("missing.qxc");
 

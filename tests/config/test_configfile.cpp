@@ -1,5 +1,5 @@
 #include "config/configfile.h"
-#include "fixtures.h"
+#include "support/configurations.h"
 
 #include <QtTest>
 
@@ -81,8 +81,7 @@ void TestConfigFile::fullItemSurvives()
 {
     Configuration configuration;
     ActionItem &item = configuration.table.item(7);
-    for (int i = 0; i < 249; ++i)
-        appendElement(item, characterElement('\r'));
+    fixtures::appendText(item, QByteArray(249, '\r'));
     appendElement(item, waitElement(8));
     QCOMPARE(int(item.nextElement), kMaxNextElement);
     QCOMPARE(int(item.stringLength), 251);

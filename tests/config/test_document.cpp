@@ -1,7 +1,8 @@
 #include "app/constants.h"
 #include "config/configfile.h"
 #include "config/document.h"
-#include "fixtures.h"
+#include "support/configurations.h"
+#include "support/filecontents.h"
 #include "support/filesizelimit.h"
 
 #include <QTemporaryDir>
@@ -17,21 +18,10 @@
 using namespace qx40;
 
 namespace {
-QByteArray contents(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 bool put(const QString &path, const QByteArray &data)
 {
     QFile file(path);
     return file.open(QIODevice::WriteOnly) && file.write(data) == data.size();
-}
-
-QString failure(int number, const char *description)
-{
-    return readFailureMessage(number, description, "readConfiguration");
 }
 
 // What a load or save must leave alone when it fails.
@@ -217,11 +207,20 @@ void TestDocument::failedReadChangesNothing_data()
     const QString notProper = "This file is not a proper QX-40 Configuration file";
     const QString compatibility =
         "This QX-40 Configuration file may not be compatible with this software version 1.2";
-    const QString endOfFile = failure(1, "Input past end of file");
-    const QString doesNotFit = failure(4, "Number does not fit its field");
-    const QString elementCount = failure(5, "Element count out of range");
-    const QString sizeOutOfRange = failure(7, "Element size out of range");
-    const QString disagree = failure(8, "Counts disagree with the elements");
+    const QString endOfFile =
+        "Error Number: 1\r\nError Msg   : Input past end of file readConfiguration";
+    const QString doesNotFit =
+        "Error Number: 4\r\nError Msg   : Number does not fit its field readConfiguration";
+    const QString elementCount =
+        "Error Number: 5\r\nError Msg   : Element count out of range readConfiguration";
+    const QString sizeOutOfRange =
+        "Error Number: 7\r\nError Msg   : Element size out of range readConfiguration";
+    const QString notANumber =
+        "Error Number: 6\r\nError Msg   : Element size is not a number readConfiguration";
+    const QString unknownBaudRate =
+        "Error Number: 9\r\nError Msg   : Unknown baud rate readConfiguration";
+    const QString disagree =
+        "Error Number: 8\r\nError Msg   : Counts disagree with the elements readConfiguration";
 
     QTest::addColumn<QByteArray>("file");
     QTest::addColumn<QStringList>("messages");
@@ -229,9 +228,13 @@ void TestDocument::failedReadChangesNothing_data()
     QTest::newRow("model with a blank") << with(1, "QX-40 ") << QStringList{notProper};
     QTest::newRow("empty file") << QByteArray() << QStringList{endOfFile};
     QTest::newRow("version not a number")
-        << with(2, "v1.2") << QStringList{failure(2, "Version is not a number")};
+        << with(2, "v1.2")
+        << QStringList{
+               "Error Number: 2\r\nError Msg   : Version is not a number readConfiguration"};
     QTest::newRow("unknown startup condition")
-        << with(3, "on cts assertion") << QStringList{failure(3, "Unknown startup condition")};
+        << with(3, "on cts assertion")
+        << QStringList{
+               "Error Number: 3\r\nError Msg   : Unknown startup condition readConfiguration"};
     QTest::newRow("ends after line 50")
         << fixtures::firstLines(example, 50) << QStringList{endOfFile};
     QTest::newRow("ends inside element bytes")
@@ -243,21 +246,17 @@ void TestDocument::failedReadChangesNothing_data()
     QTest::newRow("nextElement 252") << with(13, "252") << QStringList{elementCount};
     QTest::newRow("nextElement 0") << with(13, "0") << QStringList{elementCount};
     QTest::newRow("letters for nextElement") << with(13, "none") << QStringList{elementCount};
-    QTest::newRow("element size letters")
-        << with(7, "one") << QStringList{failure(6, "Element size is not a number")};
-    QTest::newRow("element size with text")
-        << with(7, "1 byte") << QStringList{failure(6, "Element size is not a number")};
+    QTest::newRow("element size letters") << with(7, "one") << QStringList{notANumber};
+    QTest::newRow("element size with text") << with(7, "1 byte") << QStringList{notANumber};
     QTest::newRow("element size 0") << with(7, "0") << QStringList{sizeOutOfRange};
     QTest::newRow("element size 3") << with(7, "3") << QStringList{sizeOutOfRange};
     QTest::newRow("element size -1") << with(7, "-1") << QStringList{sizeOutOfRange};
     QTest::newRow("stringLength lies") << with(5, "3") << QStringList{disagree};
     QTest::newRow("displayLength lies") << with(6, "1") << QStringList{disagree};
     QTest::newRow("empty item claims bytes") << with(14, "5") << QStringList{disagree};
-    QTest::newRow("unknown baud rate")
-        << with(109, "9601") << QStringList{failure(9, "Unknown baud rate")};
-    QTest::newRow("old version, then a failure")
-        << fixtures::withLine(with(2, "0.9"), 109, "")
-        << QStringList{compatibility, failure(9, "Unknown baud rate")};
+    QTest::newRow("unknown baud rate") << with(109, "9601") << QStringList{unknownBaudRate};
+    QTest::newRow("old version, then a failure") << fixtures::withLine(with(2, "0.9"), 109, "")
+                                                 << QStringList{compatibility, unknownBaudRate};
     QTest::newRow("older layout, element of three bytes")
         << fixtures::withLine(fixtures::withLine(fixtures::read("version-1.1.qxc"), 5, "4"), 7,
                               "AAA")

@@ -1,6 +1,6 @@
 // The port list: free, held and absent ports, and no port left open by probing.
 #include "link/portprobe.h"
-#include "linkfixture.h"
+#include "support/linkfixture.h"
 
 #include <QtTest>
 #include <unistd.h>

@@ -1,9 +1,10 @@
 // Uploads through the real QSerialPort over a pseudo-terminal to a simulated box.
-#include "boxprocess.h"
 #include "link/serialport.h"
 #include "link/upload.h"
-#include "linkfixture.h"
 #include "model/elements.h"
+#include "support/boxprocess.h"
+#include "support/configurations.h"
+#include "support/linkfixture.h"
 #include "uploaddecoder.h"
 
 #include <QSignalSpy>
@@ -11,6 +12,8 @@
 
 using namespace qx40;
 using namespace qx40::test;
+using fixtures::appendText;
+using fixtures::filledConfiguration;
 
 using Kind = UploadOutcome::Kind;
 using Stage = UploadOutcome::Stage;
@@ -28,23 +31,6 @@ constexpr int kShortReplyMs = 40;
 constexpr int kFinishMs = 60000;
 // What the upload reports for every way of losing the line, restated here.
 constexpr int kLineLostNumber = 8300;
-
-void appendText(ActionItem &item, const QByteArray &text)
-{
-    for (const char c : text)
-        appendElement(item, characterElement(c));
-}
-
-Configuration filledConfiguration(int items, int length)
-{
-    Configuration configuration;
-    for (int i = 1; i <= items; ++i) {
-        ActionItem &item = configuration.table.item(i);
-        appendText(item, QByteArray(length - 2, char('A' + i % 26)));
-        appendElement(item, waitElement(i % kWaitCodeCount));
-    }
-    return configuration;
-}
 
 // Each item's length byte and bytes, as the box must receive them after the header.
 QByteArray itemsOnTheWire(const Configuration &configuration)
@@ -93,11 +79,11 @@ struct Run
     }
 };
 
-// Starts an upload and waits for its end.
-#define UPLOAD(run, configuration, port)                                                           \
+// Starts the fixture's upload to the box's port and waits for its end.
+#define UPLOAD(configuration)                                                                      \
     do {                                                                                           \
-        QVERIFY((run).upload.start((port), (configuration)));                                      \
-        QVERIFY((run).waitForEnd());                                                               \
+        QVERIFY(m_run->upload.start(kBoxPort, (configuration)));                                   \
+        QVERIFY(m_run->waitForEnd());                                                              \
     } while (false)
 
 } // namespace
@@ -107,6 +93,8 @@ class TestUpload : public QObject
     Q_OBJECT
 
 private slots:
+    void init();
+    void cleanup();
     void emptyConfiguration();
     void refreshAfterStartupByte();
     void fullConfigurations_data();
@@ -128,46 +116,71 @@ private slots:
     void secondStartRefused();
     void abortClosesThePort();
     void snapshotTakenAtStart();
+
+private:
+    // A box on kBoxPort in the test's link folder; false (with a warning) when none starts.
+    bool startBox(const SimulatorOptions &options = {});
+
+    // Each test's own: a link folder, at most one box, and an upload to it.
+    std::unique_ptr<LinkFolder> m_links;
+    std::unique_ptr<BoxSimulator> m_box;
+    std::unique_ptr<BoxProcess> m_process;
+    std::unique_ptr<Run> m_run;
 };
+
+void TestUpload::init()
+{
+    m_links = std::make_unique<LinkFolder>();
+    m_run = std::make_unique<Run>();
+}
+
+// The upload lets go of the port before its box goes, and the box before its link folder.
+void TestUpload::cleanup()
+{
+    m_run.reset();
+    m_process.reset();
+    m_box.reset();
+    m_links.reset();
+}
+
+bool TestUpload::startBox(const SimulatorOptions &options)
+{
+    m_box = m_links->addBox(kBoxPort, options);
+    return m_box != nullptr;
+}
 
 void TestUpload::emptyConfiguration()
 {
-    LinkFolder links;
-    auto box = links.addBox(kBoxPort);
-    QVERIFY(box);
+    QVERIFY(startBox());
     Configuration configuration;
     configuration.startup = StartupCondition::CtsAssertion;
-    Run run;
-    UPLOAD(run, configuration, kBoxPort);
+    UPLOAD(configuration);
 
-    QCOMPARE(run.outcomes.size(), 1);
-    QCOMPARE(run.outcomes.first().kind, Kind::Success);
-    QCOMPARE(box->lastUpload(), QByteArray("\xaa\x80\x25\x00", 4) + QByteArray(33, '\0'));
-    QCOMPARE(run.upload.progressTotal(), 36);
-    QCOMPARE(run.upload.progressCount(), 36);
-    QCOMPARE(percentText(run.upload.progressCount(), run.upload.progressTotal()), "100");
-    QCOMPARE(run.synchronised, 1);
-    QVERIFY(!run.upload.isRunning());
-    QVERIFY(isFree(box->devicePath()));
+    QCOMPARE(m_run->outcomes.size(), 1);
+    QCOMPARE(m_run->outcomes.first().kind, Kind::Success);
+    QCOMPARE(m_box->lastUpload(), QByteArray("\xaa\x80\x25\x00", 4) + QByteArray(33, '\0'));
+    QCOMPARE(m_run->upload.progressTotal(), 36);
+    QCOMPARE(m_run->upload.progressCount(), 36);
+    QCOMPARE(percentText(m_run->upload.progressCount(), m_run->upload.progressTotal()), "100");
+    QCOMPARE(m_run->synchronised, 1);
+    QVERIFY(!m_run->upload.isRunning());
+    QVERIFY(isFree(m_box->devicePath()));
 }
 
 void TestUpload::refreshAfterStartupByte()
 {
-    LinkFolder links;
-    auto box = links.addBox(kBoxPort);
-    QVERIFY(box);
+    QVERIFY(startBox());
     Configuration configuration;
     appendText(configuration.table.item(1), "abc");
-    Run run;
     // A refresh while the first length byte is on its way to the box.
     QString shown;
-    connect(box.get(), &BoxSimulator::byteReceived, this, [&] {
-        if (box->exchangeCount() == 5)
-            shown = percentText(run.upload.progressCount(), run.upload.progressTotal());
+    connect(m_box.get(), &BoxSimulator::byteReceived, this, [&] {
+        if (m_box->exchangeCount() == 5)
+            shown = percentText(m_run->upload.progressCount(), m_run->upload.progressTotal());
     });
-    UPLOAD(run, configuration, kBoxPort);
-    QCOMPARE(run.outcomes.first().kind, Kind::Success);
-    QCOMPARE(run.upload.progressTotal(), 39);
+    UPLOAD(configuration);
+    QCOMPARE(m_run->outcomes.first().kind, Kind::Success);
+    QCOMPARE(m_run->upload.progressTotal(), 39);
     QCOMPARE(shown, "7.69");
 }
 
@@ -181,26 +194,21 @@ void TestUpload::fullConfigurations_data()
 void TestUpload::fullConfigurations()
 {
     QFETCH(int, items);
-    LinkFolder links;
-    auto box = links.addBox(kBoxPort);
-    QVERIFY(box);
+    QVERIFY(startBox());
     const Configuration configuration = filledConfiguration(items, 251);
-    Run run;
-    UPLOAD(run, configuration, kBoxPort);
+    UPLOAD(configuration);
 
-    QCOMPARE(run.outcomes.first().kind, Kind::Success);
-    const QByteArray upload = box->lastUpload();
+    QCOMPARE(m_run->outcomes.first().kind, Kind::Success);
+    const QByteArray upload = m_box->lastUpload();
     QCOMPARE(quint8(upload.at(4)), quint8(251));
     QCOMPARE(upload.mid(4), itemsOnTheWire(configuration));
-    QCOMPARE(run.upload.progressTotal(), 36 + 251 * items);
-    QCOMPARE(run.upload.progressCount(), run.upload.progressTotal());
+    QCOMPARE(m_run->upload.progressTotal(), 36 + 251 * items);
+    QCOMPARE(m_run->upload.progressCount(), m_run->upload.progressTotal());
 }
 
 void TestUpload::everyElementKindDecoded()
 {
-    LinkFolder links;
-    auto box = links.addBox(kBoxPort);
-    QVERIFY(box);
+    QVERIFY(startBox());
     Configuration configuration;
     configuration.baudRate = QStringLiteral("19200");
     ActionItem &first = configuration.table.item(1);
@@ -211,11 +219,10 @@ void TestUpload::everyElementKindDecoded()
     appendElement(first, hexElement("FF"));
     for (int code = 0; code < kWaitCodeCount; ++code)
         appendElement(configuration.table.item(33), waitElement(code));
-    Run run;
-    UPLOAD(run, configuration, kBoxPort);
-    QCOMPARE(run.outcomes.first().kind, Kind::Success);
+    UPLOAD(configuration);
+    QCOMPARE(m_run->outcomes.first().kind, Kind::Success);
 
-    const DecodedUpload decoded = decodeUpload(box->lastUpload());
+    const DecodedUpload decoded = decodeUpload(m_box->lastUpload());
     QVERIFY(decoded.complete);
     QCOMPARE(decoded.baudRate, "19200");
     QCOMPARE(decoded.startupCondition, "on QX-40 power on");
@@ -271,22 +278,19 @@ void TestUpload::failureAtEachStage()
     QFETCH(Stage, stage);
     QFETCH(int, item);
     QFETCH(int, bytesSent);
-    LinkFolder links;
-    auto box = links.addBox(kBoxPort, options);
-    QVERIFY(box);
+    QVERIFY(startBox(options));
     Configuration configuration;
     appendText(configuration.table.item(1), "ab");
-    Run run;
-    run.shortenReplyTimeoutAt(*box, bytesSent);
-    UPLOAD(run, configuration, kBoxPort);
+    m_run->shortenReplyTimeoutAt(*m_box, bytesSent);
+    UPLOAD(configuration);
 
-    QCOMPARE(run.outcomes.size(), 1);
-    QCOMPARE(run.outcomes.first().kind, kind);
-    QCOMPARE(run.outcomes.first().stage, stage);
-    QCOMPARE(run.outcomes.first().item, item);
+    QCOMPARE(m_run->outcomes.size(), 1);
+    QCOMPARE(m_run->outcomes.first().kind, kind);
+    QCOMPARE(m_run->outcomes.first().stage, stage);
+    QCOMPARE(m_run->outcomes.first().item, item);
     // The port is closed by now, so nothing more can follow the unanswered byte.
-    QVERIFY(isFree(box->devicePath()));
-    QCOMPARE(box->received().size(), bytesSent);
+    QVERIFY(isFree(m_box->devicePath()));
+    QCOMPARE(m_box->received().size(), bytesSent);
 }
 
 void TestUpload::replyDelay_data()
@@ -304,15 +308,12 @@ void TestUpload::replyDelay()
     QFETCH(int, delayMs);
     QFETCH(int, timeoutMs);
     QFETCH(Kind, kind);
-    LinkFolder links;
     SimulatorOptions options;
     options.replyDelay = std::chrono::milliseconds(delayMs);
-    auto box = links.addBox(kBoxPort, options);
-    QVERIFY(box);
-    Run run;
-    run.upload.setReplyTimeout(timeoutMs);
-    UPLOAD(run, Configuration{}, kBoxPort);
-    QCOMPARE(run.outcomes.first().kind, kind);
+    QVERIFY(startBox(options));
+    m_run->upload.setReplyTimeout(timeoutMs);
+    UPLOAD(Configuration{});
+    QCOMPARE(m_run->outcomes.first().kind, kind);
 }
 
 void TestUpload::lineLostWhileWaiting_data()
@@ -333,57 +334,50 @@ void TestUpload::lineLostWhileWaiting()
     QFETCH(bool, boxProcess);
     QFETCH(int, hangUpAt);
     QFETCH(Stage, stage);
-    LinkFolder links;
-    std::unique_ptr<BoxSimulator> box;
-    std::unique_ptr<BoxProcess> process;
     QString device;
     if (boxProcess) {
-        process = std::make_unique<BoxProcess>(
-            links.path(), kBoxPort,
+        m_process = std::make_unique<BoxProcess>(
+            m_links->path(), kBoxPort,
             QStringList{QStringLiteral("--hang-up-at"), QString::number(hangUpAt)});
-        device = process->devicePath();
+        device = m_process->devicePath();
     } else {
         SimulatorOptions options;
         options.hangUpAt = hangUpAt;
-        box = links.addBox(kBoxPort, options);
-        QVERIFY(box);
-        device = box->devicePath();
+        QVERIFY(startBox(options));
+        device = m_box->devicePath();
     }
     QVERIFY(!device.isEmpty());
-    Run run;
-    UPLOAD(run, filledConfiguration(1, 20), kBoxPort);
+    UPLOAD(filledConfiguration(1, 20));
 
-    const UploadOutcome outcome = run.outcomes.first();
+    const UploadOutcome outcome = m_run->outcomes.first();
     QCOMPARE(outcome.kind, Kind::Error);
     QCOMPARE(outcome.stage, stage);
     QCOMPARE(outcome.errorNumber, kLineLostNumber);
     QCOMPARE(outcome.errorDescription, lineLostText(device));
-    QVERIFY(!run.upload.isRunning());
-    QVERIFY(!run.upload.isPortOpen());
+    QVERIFY(!m_run->upload.isRunning());
+    QVERIFY(!m_run->upload.isPortOpen());
     // A hung-up line keeps failing; the upload reports it once and stops listening.
-    QVERIFY(!run.ended.wait(200));
-    QCOMPARE(run.outcomes.size(), 1);
+    QVERIFY(!m_run->ended.wait(200));
+    QCOMPARE(m_run->outcomes.size(), 1);
 }
 
 // The line goes between two passes of the event loop, so the write itself meets the hang-up.
 void TestUpload::writeOnHungUpLine()
 {
-    LinkFolder links;
-    auto box = links.addBox(kBoxPort);
-    QVERIFY(box);
+    QVERIFY(startBox());
     SerialPort port;
     QList<PortError> errors;
     QObject::connect(&port, &SerialPort::failed,
                      [&errors](const PortError &error) { errors.append(error); });
     QSignalSpy failed(&port, &SerialPort::failed);
-    QVERIFY(!port.open(box->devicePath()));
-    box->hangUp();
+    QVERIFY(!port.open(m_box->devicePath()));
+    m_box->hangUp();
     port.write('A');
     QVERIFY(!port.isOpen());
     QVERIFY(failed.wait(kFinishMs));
     QCOMPARE(errors.size(), 1);
     QCOMPARE(errors.first().number, kLineLostNumber);
-    QCOMPARE(errors.first().description, lineLostText(box->devicePath()));
+    QCOMPARE(errors.first().description, lineLostText(m_box->devicePath()));
     QVERIFY(!failed.wait(200));
     QCOMPARE(errors.size(), 1);
 }
@@ -391,24 +385,21 @@ void TestUpload::writeOnHungUpLine()
 // The simulator asked to leave after one upload still lets the last reply reach the program.
 void TestUpload::simulatorLeavingAfterOneUpload()
 {
-    LinkFolder links;
-    BoxProcess process(links.path(), kBoxPort, QStringList{QStringLiteral("--once")});
-    QVERIFY(!process.devicePath().isEmpty());
-    Run run;
-    UPLOAD(run, filledConfiguration(1, 20), kBoxPort);
-    QCOMPARE(run.outcomes.size(), 1);
-    QCOMPARE(run.outcomes.first().kind, Kind::Success);
-    QVERIFY(!run.upload.isPortOpen());
+    m_process = std::make_unique<BoxProcess>(m_links->path(), kBoxPort,
+                                             QStringList{QStringLiteral("--once")});
+    QVERIFY(!m_process->devicePath().isEmpty());
+    UPLOAD(filledConfiguration(1, 20));
+    QCOMPARE(m_run->outcomes.size(), 1);
+    QCOMPARE(m_run->outcomes.first().kind, Kind::Success);
+    QVERIFY(!m_run->upload.isPortOpen());
 }
 
 // The real figure, read from Timer1 as the sync reply is awaited rather than waited out.
 void TestUpload::replyTimeoutIsHalfASecond()
 {
-    LinkFolder links;
     SimulatorOptions options;
     options.answerSync = false;
-    auto box = links.addBox(kBoxPort, options);
-    QVERIFY(box);
+    QVERIFY(startBox(options));
     Upload upload;
     QVERIFY(upload.start(kBoxPort, Configuration{}));
     const auto *timer1 = upload.findChild<QTimer *>(QStringLiteral("Timer1"));
@@ -424,119 +415,99 @@ void TestUpload::replyTimeoutIsHalfASecond()
 
 void TestUpload::portHeldByAnotherOpener()
 {
-    LinkFolder links;
-    auto box = links.addBox(kBoxPort);
-    QVERIFY(box);
-    QSerialPort holder(box->devicePath());
+    QVERIFY(startBox());
+    QSerialPort holder(m_box->devicePath());
     QVERIFY(holder.open(QIODevice::ReadWrite));
-    Run run;
-    UPLOAD(run, Configuration{}, kBoxPort);
+    UPLOAD(Configuration{});
 
-    QCOMPARE(run.outcomes.first().kind, Kind::PortBusy);
-    QCOMPARE(run.outcomes.first().errorNumber, 8005);
-    QVERIFY(box->received().isEmpty());
+    QCOMPARE(m_run->outcomes.first().kind, Kind::PortBusy);
+    QCOMPARE(m_run->outcomes.first().errorNumber, 8005);
+    QVERIFY(m_box->received().isEmpty());
 }
 
 void TestUpload::portThatDoesNotExist()
 {
-    LinkFolder links;
-    Run run;
-    QVERIFY(run.upload.start(kBoxPort, Configuration{}));
+    QVERIFY(m_run->upload.start(kBoxPort, Configuration{}));
     // Reported from the event loop, never inside start().
-    QVERIFY(run.outcomes.isEmpty());
-    QVERIFY(run.waitForEnd());
+    QVERIFY(m_run->outcomes.isEmpty());
+    QVERIFY(m_run->waitForEnd());
 
-    QCOMPARE(run.outcomes.first().kind, Kind::Error);
-    QVERIFY(run.outcomes.first().errorNumber != 8005);
-    QVERIFY(run.outcomes.first().errorNumber != 8012);
-    QVERIFY(run.outcomes.first().errorDescription.contains("COM5"));
+    QCOMPARE(m_run->outcomes.first().kind, Kind::Error);
+    QVERIFY(m_run->outcomes.first().errorNumber != 8005);
+    QVERIFY(m_run->outcomes.first().errorNumber != 8012);
+    QVERIFY(m_run->outcomes.first().errorDescription.contains("COM5"));
 }
 
 void TestUpload::unknownBaudRateSendsNothing()
 {
-    LinkFolder links;
-    auto box = links.addBox(kBoxPort);
-    QVERIFY(box);
+    QVERIFY(startBox());
     Configuration configuration;
     configuration.baudRate = QStringLiteral("300");
-    Run run;
-    UPLOAD(run, configuration, kBoxPort);
+    UPLOAD(configuration);
 
-    QCOMPARE(run.outcomes.first().kind, Kind::Error);
-    QVERIFY(run.outcomes.first().errorDescription.contains("300"));
-    QVERIFY(box->received().isEmpty());
+    QCOMPARE(m_run->outcomes.first().kind, Kind::Error);
+    QVERIFY(m_run->outcomes.first().errorDescription.contains("300"));
+    QVERIFY(m_box->received().isEmpty());
 }
 
 void TestUpload::staleInputDroppedOnOpen()
 {
-    LinkFolder links;
     SimulatorOptions options;
     options.answerSync = false;
-    auto box = links.addBox(kBoxPort, options);
-    QVERIFY(box);
+    QVERIFY(startBox(options));
     // A sync reply left over from before the port was opened must not count as an answer.
-    box->sendRaw("\x0a");
-    Run run;
-    run.upload.setReplyTimeout(kShortReplyMs);
-    UPLOAD(run, Configuration{}, kBoxPort);
-    QCOMPARE(run.outcomes.first().kind, Kind::NoSync);
+    m_box->sendRaw("\x0a");
+    m_run->upload.setReplyTimeout(kShortReplyMs);
+    UPLOAD(Configuration{});
+    QCOMPARE(m_run->outcomes.first().kind, Kind::NoSync);
 }
 
 void TestUpload::secondStartRefused()
 {
-    LinkFolder links;
-    auto box = links.addBox(kBoxPort);
-    QVERIFY(box);
-    Run run;
-    QVERIFY(run.upload.start(kBoxPort, Configuration{}));
-    QVERIFY(run.upload.isRunning());
-    QVERIFY(!run.upload.start(kBoxPort, filledConfiguration(1, 5)));
-    QVERIFY(run.waitForEnd());
-    QCOMPARE(run.outcomes.size(), 1);
-    QCOMPARE(run.outcomes.first().kind, Kind::Success);
-    QCOMPARE(box->lastUpload().size(), 4 + kItemCount);
+    QVERIFY(startBox());
+    QVERIFY(m_run->upload.start(kBoxPort, Configuration{}));
+    QVERIFY(m_run->upload.isRunning());
+    QVERIFY(!m_run->upload.start(kBoxPort, filledConfiguration(1, 5)));
+    QVERIFY(m_run->waitForEnd());
+    QCOMPARE(m_run->outcomes.size(), 1);
+    QCOMPARE(m_run->outcomes.first().kind, Kind::Success);
+    QCOMPARE(m_box->lastUpload().size(), 4 + kItemCount);
     // Once it has ended, the next upload starts.
-    QVERIFY(run.upload.start(kBoxPort, Configuration{}));
-    run.upload.abort();
+    QVERIFY(m_run->upload.start(kBoxPort, Configuration{}));
+    m_run->upload.abort();
 }
 
 void TestUpload::abortClosesThePort()
 {
-    LinkFolder links;
-    auto box = links.addBox(kBoxPort);
-    QVERIFY(box);
-    Run run;
-    connect(box.get(), &BoxSimulator::byteReceived, &run.upload, [&] {
-        if (box->exchangeCount() == 10)
-            run.upload.abort();
+    QVERIFY(startBox());
+    connect(m_box.get(), &BoxSimulator::byteReceived, &m_run->upload, [&] {
+        if (m_box->exchangeCount() == 10)
+            m_run->upload.abort();
     });
-    QVERIFY(run.upload.start(kBoxPort, filledConfiguration(2, 100)));
-    QVERIFY(run.waitForEnd());
+    QVERIFY(m_run->upload.start(kBoxPort, filledConfiguration(2, 100)));
+    QVERIFY(m_run->waitForEnd());
 
-    QCOMPARE(run.outcomes.size(), 1);
-    QCOMPARE(run.outcomes.first().kind, Kind::Aborted);
-    QVERIFY(isFree(box->devicePath()));
-    QCOMPARE(box->received().size(), 10);
+    QCOMPARE(m_run->outcomes.size(), 1);
+    QCOMPARE(m_run->outcomes.first().kind, Kind::Aborted);
+    QVERIFY(isFree(m_box->devicePath()));
+    QCOMPARE(m_box->received().size(), 10);
 }
 
 void TestUpload::snapshotTakenAtStart()
 {
-    LinkFolder links;
-    auto box = links.addBox(kBoxPort);
-    QVERIFY(box);
+    QVERIFY(startBox());
     Configuration configuration;
     appendText(configuration.table.item(1), "old");
-    Run run;
-    QVERIFY(run.upload.start(kBoxPort, configuration));
+    QVERIFY(m_run->upload.start(kBoxPort, configuration));
     configuration.table.item(1).clear();
     appendText(configuration.table.item(1), "new!");
     configuration.baudRate = QStringLiteral("1200");
-    QVERIFY(run.waitForEnd());
+    QVERIFY(m_run->waitForEnd());
 
-    QCOMPARE(run.outcomes.first().kind, Kind::Success);
-    QCOMPARE(box->lastUpload().mid(1, 2), QByteArray("\x80\x25"));
-    QCOMPARE(box->lastUpload().mid(4, 4), QByteArray("\x03old"));
-    QCOMPARE(run.upload.progressTotal(), 39);
+    QCOMPARE(m_run->outcomes.first().kind, Kind::Success);
+    QCOMPARE(m_box->lastUpload().mid(1, 2), QByteArray("\x80\x25"));
+    QCOMPARE(m_box->lastUpload().mid(4, 4), QByteArray("\x03old"));
+    QCOMPARE(m_run->upload.progressTotal(), 39);
 }
 
 QTEST_GUILESS_MAIN(TestUpload)

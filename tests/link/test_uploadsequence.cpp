@@ -2,6 +2,7 @@
 #include "link/progress.h"
 #include "link/uploadsequence.h"
 #include "model/elements.h"
+#include "support/configurations.h"
 
 #include <QtTest>
 
@@ -18,8 +19,7 @@ Configuration configurationWith(const QByteArray &firstItem)
 {
     Configuration configuration;
     configuration.startup = StartupCondition::CtsAssertion;
-    for (const char c : firstItem)
-        appendElement(configuration.table.item(1), characterElement(c));
+    fixtures::appendText(configuration.table.item(1), firstItem);
     return configuration;
 }
 

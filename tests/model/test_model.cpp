@@ -2,20 +2,13 @@
 #include "model/configuration.h"
 #include "model/editing.h"
 #include "model/elements.h"
+#include "support/configurations.h"
 
 #include <QtTest>
 
 using namespace qx40;
 
-namespace {
-ActionItem itemWithCharacters(int count, char c = 'a')
-{
-    ActionItem item;
-    for (int i = 0; i < count; ++i)
-        appendElement(item, characterElement(c));
-    return item;
-}
-} // namespace
+using fixtures::itemWithCharacters;
 
 class TestModel : public QObject
 {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "support/windowhelpers.h"
+
 #include <QAbstractItemView>
 #include <QComboBox>
 #include <QtTest>
@@ -23,13 +25,4 @@ inline void pickEntry(QComboBox *combo, const QString &text)
     const int index = combo->findText(text);
     QVERIFY2(index >= 0, qPrintable("no entry " + text));
     pickEntry(combo, index);
-}
-
-// The entries of a list, in order.
-inline QStringList entries(const QComboBox *combo)
-{
-    QStringList texts;
-    for (int i = 0; i < combo->count(); ++i)
-        texts << combo->itemText(i);
-    return texts;
 }

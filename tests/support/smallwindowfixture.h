@@ -3,6 +3,7 @@
 #include "support/fakemainwindow.h"
 #include "support/recordingmessageboxes.h"
 #include "support/tempworkingdir.h"
+#include "support/windowhelpers.h"
 #include "ui/commportnum.h"
 #include "ui/openfile.h"
 #include "ui/savefile.h"
@@ -10,12 +11,6 @@
 
 #include <QCoreApplication>
 #include <QtTest>
-
-// Runs the deletions that closing windows left pending.
-inline void deletePendingWindows()
-{
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
 
 // One test's surroundings: an empty working directory, answered message boxes and a fake main
 // window, shown as it is once the program is running. Every small window goes with it.

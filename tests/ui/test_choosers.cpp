@@ -1,4 +1,5 @@
 #include "config/library.h"
+#include "support/filecontents.h"
 #include "support/pickentry.h"
 #include "support/smallwindowfixture.h"
 #include "ui/openfile.h"
@@ -35,12 +36,6 @@ void storeFiles(const QStringList &names)
         QFile file(kFolder + '/' + name);
         QVERIFY2(file.open(QIODevice::WriteOnly), qPrintable(name));
     }
-}
-
-QByteArray contents(const QString &relativePath)
-{
-    QFile file(relativePath);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(missing)");
 }
 
 // Every file below the working directory, relative to it.

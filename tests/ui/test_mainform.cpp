@@ -2,6 +2,7 @@
 
 #include "app/constants.h"
 #include "support/tempworkingdir.h"
+#include "support/windowhelpers.h"
 #include "ui/savefile.h"
 #include "ui/windows.h"
 
@@ -12,16 +13,6 @@
 #include <QToolBar>
 
 using namespace qx40;
-
-namespace {
-QStringList entries(const QComboBox *list)
-{
-    QStringList texts;
-    for (int i = 0; i < list->count(); ++i)
-        texts << list->itemText(i);
-    return texts;
-}
-} // namespace
 
 class TestMainForm : public QObject
 {

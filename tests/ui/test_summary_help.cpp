@@ -120,19 +120,31 @@ void TestSummaryHelp::showConfigIsASnapshotInOneWindow()
 
 void TestSummaryHelp::helpTextIsExact()
 {
-    const QString text = helpText();
-    QCOMPARE(text.count("QX-40"), 4);
-    QCOMPARE(text.count('\n'), 6);
-    const QStringList paragraphs = text.split("\n\n");
-    QCOMPARE(paragraphs.size(), 4);
-    QVERIFY(paragraphs.at(0).startsWith("This programming interface will allow you"));
-    QVERIFY(paragraphs.at(0).contains("transmitted from the QX-40 to your serial device"));
-    QVERIFY(paragraphs.at(1).endsWith("then click 'Insert Hex'."));
-    QVERIFY(paragraphs.at(1).contains("just type direction into the Serial String textbox."));
-    QVERIFY(paragraphs.at(2).startsWith("If you want to issue"));
-    QVERIFY(paragraphs.at(2).contains("a few seconds between differnt commands."));
-    QVERIFY(paragraphs.at(3).startsWith("Connect the QX-40 to the PC"));
-    QVERIFY(paragraphs.at(3).endsWith("Slide the switch back to RUN when done."));
+    // Four paragraphs, two line feeds between each and none at the end.
+    const QString expected = QStringLiteral(
+        "This programming interface will allow you to create serial strings that will then "
+        "be transmitted from the QX-40 to your serial device in order to control the "
+        "device. This programming interface will also allow you to specify the baud rate at "
+        "which these serial strings are transmitted to your device.\n\n"
+        "To configure the commands to be transmitted to the device, first select the Action "
+        "String you want to edit using the drop down menu. Once you have selected the "
+        "command you want to edit you can begin entering the serial commands to issue to "
+        "the device for that trigger source choice. To enter ASCII characters, just type "
+        "direction into the Serial String textbox. If your device requires hexadecimal "
+        "bytes, enter the hex code for the byte necessary into the text box above the "
+        "'Insert Hex' button then click 'Insert Hex'.\n\n"
+        "If you want to issue multiple serial commands to your device for one action item "
+        "in the Action String menu, you may need to include a wait between the commands so "
+        "the device has time to process the commands. We recommend a few seconds between "
+        "differnt commands. To insert a wait time just select the length of time you wish "
+        "to wait from the Insert Wait dropdown menu. You will now see this wait in the "
+        "Serial String textbox.\n\n"
+        "Connect the QX-40 to the PC using the supplied null-modem serial cable. Slide the "
+        "switch below the power LED to PRG. Power on the QX-40 and then click 'Upload'. All "
+        "the commands you defined and the baud rate for the device will be uploaded and "
+        "stored in the QX-40 in non-volatile memory. Slide the switch back to RUN when "
+        "done.");
+    QCOMPARE(helpText(), expected);
 }
 
 void TestSummaryHelp::helpIsOneWindowThatOutlivesTheMain()

@@ -5,6 +5,7 @@
 #include "boxsimulator.h"
 #include "link/portnames.h"
 
+#include <QDir>
 #include <QFile>
 #include <QSerialPort>
 #include <QTemporaryDir>
@@ -16,19 +17,22 @@ namespace qx40::test {
 class LinkFolder
 {
 public:
-    LinkFolder()
+    // In a temporary folder of its own, or in folder, made when missing.
+    explicit LinkFolder(const QString &folder = QString())
+        : m_folder(folder.isEmpty() ? m_dir.path() : folder)
     {
+        QDir().mkpath(m_folder);
         for (int n = kFirstComPort; n <= kLastComPort; ++n)
             pinToNothing(n);
-        setPortLinkFolder(m_dir.path());
+        setPortLinkFolder(m_folder);
     }
     ~LinkFolder() { setPortLinkFolder(QString()); }
 
-    QString path() const { return m_dir.path(); }
+    QString path() const { return m_folder; }
     void pinToNothing(int n)
     {
-        QFile::remove(portLinkPath(n, m_dir.path()));
-        QFile::link(m_dir.filePath(QStringLiteral("gone")), portLinkPath(n, m_dir.path()));
+        QFile::remove(portLinkPath(n, m_folder));
+        QFile::link(m_dir.filePath(QStringLiteral("gone")), portLinkPath(n, m_folder));
     }
 
     // A box on COM<n>; null (with a failed check) when no pseudo-terminal can be made.
@@ -36,7 +40,7 @@ public:
     {
         auto box = std::make_unique<BoxSimulator>(options);
         QString error;
-        if (!box->start(m_dir.path(), n, &error)) {
+        if (!box->start(m_folder, n, &error)) {
             qWarning() << error;
             return nullptr;
         }
@@ -50,6 +54,7 @@ private:
     }
 
     QTemporaryDir m_dir;
+    QString m_folder;
 };
 
 // True when nobody holds device: another opener gets it at once.

@@ -22,6 +22,34 @@ inline QByteArray read(const char *name)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
+// Typed characters appended to an item, one element each.
+inline void appendText(qx40::ActionItem &item, const QByteArray &text)
+{
+    for (const char c : text)
+        qx40::appendElement(item, qx40::characterElement(c));
+}
+
+// An item filled with count typed characters c.
+inline qx40::ActionItem itemWithCharacters(int count, char c = 'a')
+{
+    qx40::ActionItem item;
+    appendText(item, QByteArray(count, c));
+    return item;
+}
+
+// Items 1 to items each length bytes long: typed characters, a different letter in each item,
+// then a wait.
+inline qx40::Configuration filledConfiguration(int items, int length)
+{
+    qx40::Configuration configuration;
+    for (int i = 1; i <= items; ++i) {
+        qx40::ActionItem &item = configuration.table.item(i);
+        appendText(item, QByteArray(length - 2, char('A' + i % 26)));
+        qx40::appendElement(item, qx40::waitElement(i % qx40::kWaitCodeCount));
+    }
+    return configuration;
+}
+
 // Item 1 holds the typed characters O and N; CTS assertion; 19200.
 inline qx40::Configuration workedExample()
 {

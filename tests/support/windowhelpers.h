@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QApplication>
+#include <QComboBox>
+#include <QStringList>
+#include <QWidget>
+
+// Runs the deletions that closing windows left pending.
+inline void deletePendingWindows()
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// The program's own windows on screen, by name, sorted.
+inline QStringList visibleWindows()
+{
+    QStringList names;
+    for (const QWidget *window : QApplication::topLevelWidgets()) {
+        if (window->isVisible())
+            names << window->objectName();
+    }
+    names.sort();
+    return names;
+}
+
+// Every window the program still has, shown or not, apart from those waiting for deletion.
+inline QStringList remainingWindows()
+{
+    deletePendingWindows();
+    QStringList names;
+    for (const QWidget *window : QApplication::topLevelWidgets()) {
+        if (!window->parentWidget())
+            names << window->objectName();
+    }
+    names.sort();
+    return names;
+}
+
+// The entries of a list, in order.
+inline QStringList entries(const QComboBox *combo)
+{
+    QStringList texts;
+    for (int i = 0; i < combo->count(); ++i)
+        texts << combo->itemText(i);
+    return texts;
+}
