@@ -2,8 +2,8 @@
 
 #include "app/constants.h"
 #include "ui/mainwindowapi.h"
-#include "ui/messageboxes.h"
 #include "ui/openfile.h"
+#include "ui/usermessages.h"
 #include "ui/windowlook.h"
 #include "ui/windows.h"
 
@@ -78,7 +78,7 @@ void CommPortNum::CommPortList_Click()
         return;
     if (text.contains(QLatin1String("not"))) {
         showEntryStatus(index);
-        showMessage(this, QStringLiteral("Please choose an AVAILABLE port"));
+        showChooseAvailablePort(this);
         CommPortList->setCurrentIndex(0);
         return;
     }

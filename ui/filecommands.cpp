@@ -3,9 +3,9 @@
 #include "ui/commportnum.h"
 #include "ui/configurationview.h"
 #include "ui/mainform.h"
-#include "ui/messageboxes.h"
 #include "ui/openfile.h"
 #include "ui/savefile.h"
+#include "ui/usermessages.h"
 #include "ui/windows.h"
 
 #include <QAction>
@@ -13,10 +13,6 @@
 #include <QToolBar>
 
 namespace qx40 {
-
-namespace {
-const QString kPromptTitle = QStringLiteral("New File");
-} // namespace
 
 FileCommands::FileCommands(MainForm &main, const Controls &controls) : QObject(&main), m_main(main)
 {
@@ -52,8 +48,7 @@ void FileCommands::FileToolbar_ButtonClick(QAction *button)
 
 void FileCommands::New_Click()
 {
-    askToSaveThen(AfterSave::New,
-                  QStringLiteral("Do you wish to save your current configuration?"));
+    askToSaveThen(AfterSave::New);
 }
 
 void FileCommands::Load_Click()
@@ -83,14 +78,13 @@ void FileCommands::Save_click()
 
 void FileCommands::Quit_Click()
 {
-    askToSaveThen(
-        AfterSave::Quit,
-        QStringLiteral("Do you wish to save your current configuration before quitting?"));
+    askToSaveThen(AfterSave::Quit);
 }
 
-void FileCommands::askToSaveThen(AfterSave command, const QString &prompt)
+void FileCommands::askToSaveThen(AfterSave command)
 {
-    switch (askYesNoCancel(&m_main, kPromptTitle, prompt)) {
+    const SavePrompt prompt = command == AfterSave::New ? SavePrompt::New : SavePrompt::Quit;
+    switch (askToSaveFirst(&m_main, prompt)) {
     case QMessageBox::Yes:
         // Edits made while the chooser is open must not reach the file that the answer meant.
         m_pending = PendingCommand{command, m_main.document().configuration()};

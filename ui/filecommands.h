@@ -58,8 +58,7 @@ private:
         AfterSave command;
         Configuration configuration;
     };
-    // The save prompt of New and Quit; the title is "New File" for both.
-    void askToSaveThen(AfterSave command, const QString &prompt);
+    void askToSaveThen(AfterSave command);
     void finishCommandLater(AfterSave command);
     void finishCommand(AfterSave command);
 

@@ -5,9 +5,9 @@
 #include "model/elements.h"
 #include "ui/clickablelineedit.h"
 #include "ui/keycodes.h"
-#include "ui/messageboxes.h"
 #include "ui/quietlist.h"
 #include "ui/serialstringedit.h"
+#include "ui/usermessages.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -16,7 +16,6 @@
 namespace qx40 {
 
 namespace {
-constexpr char kInvalidHex[] = "Invalid Hex number. Hex numbers must be between 00 and FF";
 constexpr char kStartupItem[] = "Startup String";
 constexpr ushort kLastLatin1 = 0xFF;
 } // namespace
@@ -147,7 +146,7 @@ void ItemEditor::HexText_Change()
 
 void ItemEditor::refuseHexEntry()
 {
-    showMessage(m_window, QLatin1String(kInvalidHex));
+    showInvalidHex(m_window);
     HexText->clear();
     HexText->setFocus();
 }

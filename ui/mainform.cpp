@@ -8,10 +8,10 @@
 #include "ui/helpform.h"
 #include "ui/itemeditor.h"
 #include "ui/layout.h"
-#include "ui/messageboxes.h"
 #include "ui/quietlist.h"
 #include "ui/savefile.h"
 #include "ui/uploaddisplay.h"
+#include "ui/usermessages.h"
 #include "ui/windows.h"
 
 #include <QAction>
@@ -132,19 +132,13 @@ void MainForm::showCaption()
     setWindowTitle(m_document.caption());
 }
 
-void MainForm::showOutcomeMessages(const Document::Outcome &outcome)
-{
-    for (const QString &message : outcome.messages)
-        showMessage(this, message);
-}
-
 void MainForm::load_file(const QString &path)
 {
     const Document::Outcome outcome = m_document.loadFile(path);
     if (outcome.loaded)
         showLoadedConfiguration();
     showCaption();
-    showOutcomeMessages(outcome);
+    showDocumentOutcome(this, outcome);
 }
 
 void MainForm::showLoadedConfiguration()
@@ -163,7 +157,7 @@ bool MainForm::save_file(const QString &path)
     // Back to normal before any message, which the user reads at leisure.
     QApplication::restoreOverrideCursor();
     showCaption();
-    showOutcomeMessages(outcome);
+    showDocumentOutcome(this, outcome);
     return outcome.ok;
 }
 

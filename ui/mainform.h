@@ -89,7 +89,6 @@ private:
     void showCaption();
     // Shows the configuration just read: its lists' selections and item 1.
     void showLoadedConfiguration();
-    void showOutcomeMessages(const Document::Outcome &outcome);
 
     Document m_document;
     std::unique_ptr<ItemEditor> m_editor;

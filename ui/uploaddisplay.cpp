@@ -1,8 +1,7 @@
 #include "ui/uploaddisplay.h"
 
 #include "config/document.h"
-#include "link/uploadmessages.h"
-#include "ui/messageboxes.h"
+#include "ui/usermessages.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -15,18 +14,6 @@ namespace qx40 {
 namespace {
 const QColor kUploadingColour(0, 255, 0);
 const QColor kFailedColour(255, 0, 0);
-
-// Message A: the box is not answering at all, or stopped answering.
-void showCannotCommunicate(QWidget *parent)
-{
-    showMessage(parent, cannotCommunicateText(), cannotCommunicateTitle());
-}
-
-// Message B: a byte went unacknowledged.
-void showProblemSending(QWidget *parent)
-{
-    showMessage(parent, problemSendingText(), problemSendingTitle());
-}
 } // namespace
 
 UploadDisplay::UploadDisplay(Document &document, const Controls &controls, QWidget *window,
@@ -84,8 +71,7 @@ void UploadDisplay::UploadButton_Click()
     if (!m_document.currentFilePath().isEmpty()) {
         const Document::Outcome saved = m_document.saveFile(m_document.currentFilePath());
         emit fileSaved();
-        if (!saved.ok) {
-            showErrorReport(saved.errorNumber, saved.errorDescription);
+        if (!showSaveBeforeUpload(m_window, saved)) {
             endUpload();
             return;
         }
@@ -123,36 +109,11 @@ void UploadDisplay::UploadTracker_Timer()
 void UploadDisplay::onUploadFinished(const UploadOutcome &outcome)
 {
     UploadTracker->stop();
-    switch (outcome.kind) {
-    case UploadOutcome::Kind::Success:
+    // The full count shows behind the message of success.
+    if (outcome.kind == UploadOutcome::Kind::Success)
         UploadTracker_Timer();
-        showMessage(m_window, uploadSucceededText());
-        break;
-    case UploadOutcome::Kind::NoSync:
-        setUploadButtonColour(kFailedColour);
-        showCannotCommunicate(m_window);
-        break;
-    case UploadOutcome::Kind::Unacknowledged:
-        showProblemSending(m_window);
-        setUploadButtonColour(kFailedColour);
-        showCannotCommunicate(m_window);
-        break;
-    case UploadOutcome::Kind::PortBusy:
-        showMessage(m_window, portNotAvailableText(), portNotAvailableTitle());
-        break;
-    case UploadOutcome::Kind::Error:
-        showErrorReport(outcome.errorNumber, outcome.errorDescription);
-        break;
-    case UploadOutcome::Kind::Aborted:
-        break;
-    }
+    showUploadOutcome(m_window, outcome, [this] { setUploadButtonColour(kFailedColour); });
     endUpload();
-}
-
-void UploadDisplay::showErrorReport(int number, const QString &description)
-{
-    showMessage(m_window, errorNumberText(number));
-    showMessage(m_window, errorMsgText(description));
 }
 
 void UploadDisplay::setUploadButtonColour(const QColor &colour)

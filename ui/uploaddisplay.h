@@ -60,7 +60,6 @@ private:
     void setProgressTotal();
     void onUploadSynchronised();
     void onUploadFinished(const UploadOutcome &outcome);
-    void showErrorReport(int number, const QString &description);
     void setUploadButtonColour(const QColor &colour);
     void endUpload();
 
