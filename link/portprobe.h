@@ -31,7 +31,4 @@ struct PortEntry
 // Probes COM1 to COM16 in order; absent ports are left out.
 QList<PortEntry> fillPortList();
 
-// The number formed by the decimal digits of text: "COM12  available" gives 12.
-std::int32_t OnlyNumbers(const QString &text);
-
 } // namespace qx40

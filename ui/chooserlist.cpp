@@ -1,7 +1,7 @@
 #include "ui/chooserlist.h"
 
 #include "config/library.h"
-#include "ui/messageboxes.h"
+#include "ui/usermessages.h"
 
 #include <QComboBox>
 
@@ -15,8 +15,7 @@ void fillChooserList(QWidget *window, QComboBox *list, const QStringList &fixedE
     if (listing.error.isEmpty())
         list->addItems(listing.names);
     list->setCurrentIndex(0);
-    if (!listing.error.isEmpty())
-        showMessage(window, listing.error);
+    showListingFailure(window, listing);
 }
 
 } // namespace qx40

@@ -2,8 +2,8 @@
 
 #include "app/constants.h"
 #include "ui/mainwindowapi.h"
-#include "ui/messageboxes.h"
 #include "ui/openfile.h"
+#include "ui/usermessages.h"
 #include "ui/windowlook.h"
 #include "ui/windows.h"
 
@@ -16,6 +16,9 @@ namespace qx40 {
 namespace {
 
 const QString kSelectEntry = QStringLiteral("Select a Com Port");
+// Each port entry holds its COM number and whether it may be picked; the prompt holds neither.
+constexpr int kComNumberRole = Qt::UserRole;
+constexpr int kAvailableRole = Qt::UserRole + 1;
 
 CommPortNum::PortSource &portSource()
 {
@@ -24,6 +27,16 @@ CommPortNum::PortSource &portSource()
 }
 
 } // namespace
+
+std::int32_t OnlyNumbers(const QString &text)
+{
+    std::int32_t number = 0;
+    for (const QChar c : text) {
+        if (c >= QLatin1Char('0') && c <= QLatin1Char('9'))
+            number = number * 10 + (c.unicode() - '0');
+    }
+    return number;
+}
 
 void CommPortNum::setPortSource(PortSource source)
 {
@@ -61,28 +74,36 @@ void CommPortNum::Form_Load()
 {
     m_main.hideMainWindow();
     CommPortList->addItem(kSelectEntry);
-    for (const PortEntry &entry : portSource()()) {
-        CommPortList->addItem(entry.text);
-        CommPortList->setItemData(CommPortList->count() - 1, entry.tooltip, Qt::ToolTipRole);
-    }
+    for (const PortEntry &entry : portSource()())
+        addEntry(entry);
     CommPortList->setCurrentIndex(0);
     Label1->setText(QStringLiteral("Which com port will the ") + QLatin1String(ModelName) +
                     QStringLiteral(" be connected to for programming?"));
 }
 
+void CommPortNum::addEntry(const PortEntry &entry)
+{
+    const int index = CommPortList->count();
+    CommPortList->addItem(entry.text);
+    CommPortList->setItemData(index, entry.tooltip, Qt::ToolTipRole);
+    CommPortList->setItemData(index, OnlyNumbers(entry.text), kComNumberRole);
+    // An entry that says it is not available is refused, whatever else it says.
+    CommPortList->setItemData(index, !entry.text.contains(QLatin1String("not")), kAvailableRole);
+}
+
 void CommPortNum::CommPortList_Click()
 {
     const int index = CommPortList->currentIndex();
-    const QString text = CommPortList->currentText();
-    if (text == kSelectEntry)
+    const QVariant number = CommPortList->itemData(index, kComNumberRole);
+    if (!number.isValid())
         return;
-    if (text.contains(QLatin1String("not"))) {
+    if (!CommPortList->itemData(index, kAvailableRole).toBool()) {
         showEntryStatus(index);
-        showMessage(this, QStringLiteral("Please choose an AVAILABLE port"));
+        showChooseAvailablePort(this);
         CommPortList->setCurrentIndex(0);
         return;
     }
-    m_main.setCommPort(QString::number(OnlyNumbers(text)));
+    m_main.setCommPort(QString::number(number.toInt()));
     Windows::openFile(m_main).show();
     hide();
 }

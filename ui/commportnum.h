@@ -3,12 +3,16 @@
 #include "link/portprobe.h"
 #include "ui/smallwindow.h"
 
+#include <cstdint>
 #include <functional>
 
 class QComboBox;
 class QLabel;
 
 namespace qx40 {
+
+// The number formed by the decimal digits of text: "COM12  available" gives 12.
+std::int32_t OnlyNumbers(const QString &text);
 
 // The port window, the first of the program: stores the chosen free port and moves on to the
 // open chooser.
@@ -32,6 +36,7 @@ public:
 private:
     void Form_Load();
     void CommPortList_Click();
+    void addEntry(const PortEntry &entry);
     void showEntryStatus(int index);
 };
 

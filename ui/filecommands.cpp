@@ -1,33 +1,62 @@
-// The file commands, the closing of the summary and the shutdown of the main window.
-#include "ui/mainform.h"
+#include "ui/filecommands.h"
 
 #include "ui/commportnum.h"
 #include "ui/configurationview.h"
-#include "ui/messageboxes.h"
+#include "ui/mainform.h"
 #include "ui/openfile.h"
 #include "ui/savefile.h"
+#include "ui/usermessages.h"
 #include "ui/windows.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QToolBar>
 
 namespace qx40 {
 
-namespace {
-const QString kPromptTitle = QStringLiteral("New File");
-} // namespace
-
-void MainForm::New_Click()
+FileCommands::FileCommands(MainForm &main, const Controls &controls) : QObject(&main), m_main(main)
 {
-    askToSaveThen(AfterSave::New,
-                  QStringLiteral("Do you wish to save your current configuration?"));
+    connect(controls.New, &QAction::triggered, this, &FileCommands::New_Click);
+    connect(controls.Load, &QAction::triggered, this, &FileCommands::Load_Click);
+    connect(controls.Save, &QAction::triggered, this, &FileCommands::Save_click);
+    connect(controls.Quit, &QAction::triggered, this, &FileCommands::Quit_Click);
+    connect(controls.FileToolbar, &QToolBar::actionTriggered, this,
+            &FileCommands::FileToolbar_ButtonClick);
 }
 
-void MainForm::Load_Click()
+const Configuration &FileCommands::configurationToSave() const
+{
+    return m_pending ? m_pending->configuration : m_main.document().configuration();
+}
+
+void FileCommands::watchSummary(ConfigurationView &summary)
+{
+    connect(&summary, &ConfigurationView::closing, this, &FileCommands::Configuration_Unload,
+            Qt::UniqueConnection);
+}
+
+void FileCommands::FileToolbar_ButtonClick(QAction *button)
+{
+    const QString key = button->data().toString();
+    if (key == QLatin1String("NewFile"))
+        New_Click();
+    else if (key == QLatin1String("OpenFile"))
+        Load_Click();
+    else if (key == QLatin1String("SaveFile"))
+        Save_click();
+}
+
+void FileCommands::New_Click()
+{
+    askToSaveThen(AfterSave::New);
+}
+
+void FileCommands::Load_Click()
 {
     // A chooser created just now has filled its list already; a second fill would report a
     // folder that cannot be read twice.
     const bool existed = Windows::existingOpenFile();
-    OpenFile &chooser = Windows::openFile(*this);
+    OpenFile &chooser = Windows::openFile(m_main);
     if (existed)
         chooser.getFileList();
     chooser.show();
@@ -35,11 +64,11 @@ void MainForm::Load_Click()
     chooser.raise();
 }
 
-void MainForm::Save_click()
+void FileCommands::Save_click()
 {
     const bool existed = Windows::existingSaveFile();
-    SaveFile &chooser = Windows::saveFile(*this);
-    connect(&chooser, &SaveFile::noLongerShown, this, &MainForm::SaveFile_NoLongerShown,
+    SaveFile &chooser = Windows::saveFile(m_main);
+    connect(&chooser, &SaveFile::noLongerShown, this, &FileCommands::SaveFile_NoLongerShown,
             Qt::UniqueConnection);
     if (existed)
         chooser.getFileList();
@@ -47,19 +76,18 @@ void MainForm::Save_click()
     chooser.activateWindow();
 }
 
-void MainForm::Quit_Click()
+void FileCommands::Quit_Click()
 {
-    askToSaveThen(
-        AfterSave::Quit,
-        QStringLiteral("Do you wish to save your current configuration before quitting?"));
+    askToSaveThen(AfterSave::Quit);
 }
 
-void MainForm::askToSaveThen(AfterSave command, const QString &prompt)
+void FileCommands::askToSaveThen(AfterSave command)
 {
-    switch (askYesNoCancel(this, kPromptTitle, prompt)) {
+    const SavePrompt prompt = command == AfterSave::New ? SavePrompt::New : SavePrompt::Quit;
+    switch (askToSaveFirst(&m_main, prompt)) {
     case QMessageBox::Yes:
         // Edits made while the chooser is open must not reach the file that the answer meant.
-        m_pending = PendingCommand{command, m_document.configuration()};
+        m_pending = PendingCommand{command, m_main.document().configuration()};
         Save_click();
         break;
     case QMessageBox::No:
@@ -71,7 +99,7 @@ void MainForm::askToSaveThen(AfterSave command, const QString &prompt)
     }
 }
 
-void MainForm::SaveFile_NoLongerShown(bool saved)
+void FileCommands::SaveFile_NoLongerShown(bool saved)
 {
     if (!m_pending)
         return;
@@ -84,12 +112,12 @@ void MainForm::SaveFile_NoLongerShown(bool saved)
     finishCommandLater(command);
 }
 
-void MainForm::finishCommandLater(AfterSave command)
+void FileCommands::finishCommandLater(AfterSave command)
 {
     QMetaObject::invokeMethod(
         this,
         [this, command] {
-            if (!isVisible())
+            if (!m_main.isVisible())
                 return;
             // A box still open (an upload that ended meanwhile) would be destroyed twice if
             // the window under it closed now; go on once it has gone.
@@ -104,31 +132,32 @@ void MainForm::finishCommandLater(AfterSave command)
         Qt::QueuedConnection);
 }
 
-void MainForm::finishCommand(AfterSave command)
+void FileCommands::finishCommand(AfterSave command)
 {
     if (command == AfterSave::New)
-        reloadMainForm();
+        m_main.reloadMainForm();
     else
-        close();
+        m_main.close();
 }
 
-void MainForm::Configuration_Unload()
+void FileCommands::Configuration_Unload()
 {
     OpenFile *openFile = Windows::existingOpenFile();
     if (openFile && !openFile->isVisible())
         openFile->close();
-    if (!isVisible())
-        close();
+    if (!m_main.isVisible())
+        m_main.close();
 }
 
-void MainForm::Form_Unload()
+void FileCommands::Form_Unload()
 {
+    m_pending.reset();
     if (OpenFile *openFile = Windows::existingOpenFile())
         openFile->close();
     if (SaveFile *saveFile = Windows::existingSaveFile())
         saveFile->close();
-    if (m_configurationView)
-        m_configurationView->close();
+    if (ConfigurationView *summary = Windows::existingConfigurationView())
+        summary->close();
     if (CommPortNum *commPortNum = Windows::existingCommPortNum())
         commPortNum->close();
 }

@@ -3,14 +3,15 @@
 #include "app/constants.h"
 #include "model/elements.h"
 #include "model/summary.h"
-#include "ui/clickablelineedit.h"
 #include "ui/configurationview.h"
+#include "ui/filecommands.h"
 #include "ui/helpform.h"
-#include "ui/keycodes.h"
+#include "ui/itemeditor.h"
 #include "ui/layout.h"
-#include "ui/messageboxes.h"
+#include "ui/quietlist.h"
 #include "ui/savefile.h"
-#include "ui/serialstringedit.h"
+#include "ui/uploaddisplay.h"
+#include "ui/usermessages.h"
 #include "ui/windows.h"
 
 #include <QAction>
@@ -19,28 +20,8 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
-#include <QSignalBlocker>
-#include <QTimer>
 
 namespace qx40 {
-
-namespace {
-// Selects an entry without running the list's handler; the caller runs it, so that it runs
-// even when the selection stays the same.
-void selectQuietly(QComboBox *list, int index)
-{
-    const QSignalBlocker blocker(list);
-    list->setCurrentIndex(index);
-}
-
-void fillQuietly(QComboBox *list, const QStringList &entries)
-{
-    const QSignalBlocker blocker(list);
-    list->clear();
-    list->addItems(entries);
-    list->setCurrentIndex(0);
-}
-} // namespace
 
 MainForm::MainForm(QWidget *parent) : QMainWindow(parent)
 {
@@ -51,24 +32,7 @@ MainForm::MainForm(QWidget *parent) : QMainWindow(parent)
     setTabOrderOfControls();
     setFixedSize(sizeHint());
 
-    connect(ButtonCombo, &QComboBox::currentIndexChanged, this, &MainForm::ButtonCombo_Click);
-    connect(BaudRate, &QComboBox::currentIndexChanged, this, &MainForm::BaudRate_Click);
-    connect(StartupCondition, &QComboBox::currentIndexChanged, this,
-            &MainForm::StartupCondition_Click);
-    connect(SerOutText, &QPlainTextEdit::textChanged, this, &MainForm::SerOutText_Change);
-    SerOutText->setKeyDownHandler(
-        [this](const QKeyEvent &event) { return SerOutText_KeyDown(virtualKeyFor(event)); });
-    connect(SerOutText, &SerialStringEdit::clicked, this, &MainForm::SerOutText_Click);
-    connect(SerOutText, &SerialStringEdit::gotFocus, this, &MainForm::SerOutText_GotFocus);
-    connect(HexText, &QLineEdit::textChanged, this, &MainForm::HexText_Change);
-    connect(HexText, &ClickableLineEdit::clicked, this, &MainForm::HexText_Click);
-    connect(HexButton, &QPushButton::clicked, this, &MainForm::HexButton_Click);
-    connect(WaitButton, &QPushButton::clicked, this, &MainForm::WaitButton_Click);
-    connect(ShowConfig, &QPushButton::clicked, this, &MainForm::ShowConfig_Click);
-    connect(UploadButton, &QPushButton::clicked, this, &MainForm::UploadButton_Click);
-    connect(UploadTracker, &QTimer::timeout, this, &MainForm::UploadTracker_Timer);
-    connect(&m_upload, &Upload::synchronised, this, &MainForm::onUploadSynchronised);
-    connect(&m_upload, &Upload::finished, this, &MainForm::onUploadFinished);
+    wireBehaviour();
 
     Form_Load();
     m_created = true;
@@ -76,20 +40,61 @@ MainForm::MainForm(QWidget *parent) : QMainWindow(parent)
 
 MainForm::~MainForm()
 {
-    disconnect(&m_upload, nullptr, this, nullptr);
-    if (m_uploading)
-        QApplication::restoreOverrideCursor();
-    delete m_configurationView;
+    delete Windows::existingConfigurationView();
+}
+
+void MainForm::wireBehaviour()
+{
+    connect(BaudRate, &QComboBox::currentIndexChanged, this, &MainForm::BaudRate_Click);
+    connect(StartupCondition, &QComboBox::currentIndexChanged, this,
+            &MainForm::StartupCondition_Click);
+    connect(ShowConfig, &QPushButton::clicked, this, &MainForm::ShowConfig_Click);
+    connect(Content, &QAction::triggered, this, &MainForm::Content_Click);
+
+    m_editor = std::make_unique<ItemEditor>(
+        m_document,
+        ItemEditor::Controls{ButtonCombo, LabelStartupString, StartupCondition, HexText, HexButton,
+                             WaitTime, WaitButton, SerOutText, StringLengthLbl},
+        this);
+    m_uploadDisplay = std::make_unique<UploadDisplay>(
+        m_document,
+        UploadDisplay::Controls{UploadButton, UploadTracker, ProgressBar, PercentLabel,
+                                PercentageLabel},
+        this, [this] { return comm_port.toInt(); });
+    connect(m_uploadDisplay.get(), &UploadDisplay::fileSaved, this, &MainForm::showCaption);
+    connect(m_uploadDisplay.get(), &UploadDisplay::ended, this, &MainForm::uploadEnded);
+    m_fileCommands = std::make_unique<FileCommands>(
+        *this, FileCommands::Controls{New, Load, Save, Quit, FileToolbar});
+}
+
+int MainForm::currentItem() const
+{
+    return m_editor->currentItem();
+}
+
+bool MainForm::isUploading() const
+{
+    return m_uploadDisplay->isUploading();
+}
+
+void MainForm::setReplyTimeout(int milliseconds)
+{
+    m_uploadDisplay->setReplyTimeout(milliseconds);
+}
+
+void MainForm::setUploadTrackerInterval(int milliseconds)
+{
+    m_uploadDisplay->setUploadTrackerInterval(milliseconds);
 }
 
 ConfigurationView *MainForm::configurationView() const
 {
-    return m_configurationView;
+    return Windows::existingConfigurationView();
 }
 
 HelpForm *MainForm::helpForm() const
 {
-    return m_helpForm;
+    return Windows::existingHelpForm();
 }
 
 void MainForm::Form_Load()
@@ -99,21 +104,16 @@ void MainForm::Form_Load()
     // Created hidden: at start the port window comes first, so the main window does not flash.
     if (m_created)
         show();
-    m_currentItem = 1;
     setWindowTitle(QLatin1String(NoFileCaption));
 
     m_document.configuration() = Configuration();
-    fillQuietly(ButtonCombo, itemNames());
-    SerOutText->setText(QString());
-    StringLengthLbl->setText(QStringLiteral("0"));
+    m_editor->clear();
     fillQuietly(BaudRate, baudRateTexts());
-    fillQuietly(WaitTime, waitEntries());
     fillQuietly(StartupCondition, startupConditionTexts());
 
     selectQuietly(BaudRate, int(baudRateTexts().indexOf(QLatin1String(kDefaultBaudRate))));
     BaudRate_Click();
-    selectQuietly(ButtonCombo, 0);
-    ButtonCombo_Click();
+    m_editor->showFirstItem();
 
     if (SaveFile *saveFile = Windows::existingSaveFile(); saveFile && saveFile->isVisible()) {
         saveFile->activateWindow();
@@ -132,19 +132,13 @@ void MainForm::showCaption()
     setWindowTitle(m_document.caption());
 }
 
-void MainForm::showOutcomeMessages(const Document::Outcome &outcome)
-{
-    for (const QString &message : outcome.messages)
-        showMessage(this, message);
-}
-
 void MainForm::load_file(const QString &path)
 {
     const Document::Outcome outcome = m_document.loadFile(path);
     if (outcome.loaded)
         showLoadedConfiguration();
     showCaption();
-    showOutcomeMessages(outcome);
+    showDocumentOutcome(this, outcome);
 }
 
 void MainForm::showLoadedConfiguration()
@@ -152,21 +146,18 @@ void MainForm::showLoadedConfiguration()
     const Configuration &configuration = m_document.configuration();
     selectQuietly(StartupCondition, int(configuration.startup));
     selectQuietly(BaudRate, int(baudRateTexts().indexOf(configuration.baudRate)));
-    selectQuietly(ButtonCombo, 0);
-    ButtonCombo_Click();
-    SerOutText_Change();
+    m_editor->showLoadedItem();
     BaudRate_Click();
 }
 
 bool MainForm::save_file(const QString &path)
 {
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    const Document::Outcome outcome =
-        writeFile(path, m_pending ? m_pending->configuration : m_document.configuration());
+    const Document::Outcome outcome = writeFile(path, m_fileCommands->configurationToSave());
     // Back to normal before any message, which the user reads at leisure.
     QApplication::restoreOverrideCursor();
     showCaption();
-    showOutcomeMessages(outcome);
+    showDocumentOutcome(this, outcome);
     return outcome.ok;
 }
 
@@ -216,38 +207,19 @@ void MainForm::StartupCondition_Click()
         m_document.configuration().startup = *condition;
 }
 
-void MainForm::FileToolbar_ButtonClick(QAction *button)
-{
-    const QString key = button->data().toString();
-    if (key == QLatin1String("NewFile"))
-        New_Click();
-    else if (key == QLatin1String("OpenFile"))
-        Load_Click();
-    else if (key == QLatin1String("SaveFile"))
-        Save_click();
-}
-
 void MainForm::ShowConfig_Click()
 {
     const QByteArray summary =
         composeSummary(m_document.configuration().table, StartupCondition->currentText());
-    if (!m_configurationView) {
-        m_configurationView = new ConfigurationView;
-        m_configurationView->setAttribute(Qt::WA_DeleteOnClose);
-        connect(m_configurationView, &ConfigurationView::closing, this,
-                &MainForm::Configuration_Unload);
-    }
-    m_configurationView->setSummary(summary);
-    m_configurationView->present();
+    ConfigurationView &view = Windows::configurationView();
+    m_fileCommands->watchSummary(view);
+    view.setSummary(summary);
+    view.present();
 }
 
 void MainForm::Content_Click()
 {
-    if (!m_helpForm) {
-        m_helpForm = new HelpForm;
-        m_helpForm->setAttribute(Qt::WA_DeleteOnClose);
-    }
-    m_helpForm->show();
+    Windows::helpForm().show();
 }
 
 void MainForm::showEvent(QShowEvent *event)
@@ -261,11 +233,8 @@ void MainForm::showEvent(QShowEvent *event)
 
 void MainForm::closeEvent(QCloseEvent *event)
 {
-    // Close the port cleanly before the window goes.
-    if (m_upload.isRunning())
-        m_upload.abort();
-    m_pending.reset();
-    Form_Unload();
+    m_uploadDisplay->abort();
+    m_fileCommands->Form_Unload();
     event->accept();
 }
 

@@ -176,24 +176,20 @@ void MainForm::buildMenuAndToolbar()
 {
     QMenu *file = menuBar()->addMenu(QStringLiteral("File"));
     file->setObjectName(QStringLiteral("FileMenu"));
-    const auto addItem = [this](QMenu *menu, const char *objectName, const QString &text,
-                                const QKeySequence &shortcut, void (MainForm::*handler)()) {
+    const auto addItem = [](QMenu *menu, const char *objectName, const QString &text,
+                            const QKeySequence &shortcut) {
         QAction *action = menu->addAction(text);
         action->setObjectName(QLatin1String(objectName));
         action->setShortcut(shortcut);
-        connect(action, &QAction::triggered, this, handler);
+        return action;
     };
-    addItem(file, "New", QStringLiteral("New"), QKeySequence(Qt::CTRL | Qt::Key_N),
-            &MainForm::New_Click);
-    addItem(file, "Load", QStringLiteral("Load"), QKeySequence(Qt::CTRL | Qt::Key_L),
-            &MainForm::Load_Click);
-    addItem(file, "Save", QStringLiteral("Save"), QKeySequence(Qt::CTRL | Qt::Key_S),
-            &MainForm::Save_click);
-    addItem(file, "Quit", QStringLiteral("Quit"), QKeySequence(Qt::CTRL | Qt::Key_Q),
-            &MainForm::Quit_Click);
+    New = addItem(file, "New", QStringLiteral("New"), QKeySequence(Qt::CTRL | Qt::Key_N));
+    Load = addItem(file, "Load", QStringLiteral("Load"), QKeySequence(Qt::CTRL | Qt::Key_L));
+    Save = addItem(file, "Save", QStringLiteral("Save"), QKeySequence(Qt::CTRL | Qt::Key_S));
+    Quit = addItem(file, "Quit", QStringLiteral("Quit"), QKeySequence(Qt::CTRL | Qt::Key_Q));
     QMenu *help = menuBar()->addMenu(QStringLiteral("Help"));
     help->setObjectName(QStringLiteral("HelpMenu"));
-    addItem(help, "Content", QStringLiteral("Content"), QKeySequence(), &MainForm::Content_Click);
+    Content = addItem(help, "Content", QStringLiteral("Content"), QKeySequence());
 
     FileToolbar = new QToolBar(m_backdrop);
     name(FileToolbar, "FileToolbar", QStringLiteral("File toolbar"));
@@ -222,7 +218,6 @@ void MainForm::buildMenuAndToolbar()
         toolButton->setAccessibleName(button.toolTip);
         toolButton->setFocusPolicy(Qt::TabFocus);
     }
-    connect(FileToolbar, &QToolBar::actionTriggered, this, &MainForm::FileToolbar_ButtonClick);
 }
 
 void MainForm::setTabOrderOfControls()

@@ -3,7 +3,7 @@
 #include "config/library.h"
 #include "ui/chooserlist.h"
 #include "ui/mainwindowapi.h"
-#include "ui/messageboxes.h"
+#include "ui/usermessages.h"
 #include "ui/windowlook.h"
 
 #include <QComboBox>
@@ -19,13 +19,6 @@ namespace qx40 {
 namespace {
 
 const QString kSelectEntry = QStringLiteral("** Select Config File **");
-
-QMessageBox::StandardButton askOverwrite(QWidget *window, const QString &name)
-{
-    return askYesNoCancel(window, QStringLiteral("Save File"),
-                          QStringLiteral("Do you wish to overwrite the existing file '") + name +
-                              QLatin1Char('\''));
-}
 
 } // namespace
 
@@ -79,7 +72,7 @@ void SaveFile::PatternSelector_Click()
     const QString name = PatternSelector->currentText();
     const QString path = configurationPath(name);
     if (name != kSelectEntry && QFileInfo::exists(path)) {
-        switch (askOverwrite(this, name)) {
+        switch (askToOverwrite(this, name)) {
         case QMessageBox::Yes:
             save(path);
             hide();
@@ -98,15 +91,13 @@ void SaveFile::SaveNew_Click()
 {
     const QString name = ModelToSave->text();
     if (name.isEmpty()) {
-        showMessage(this, QStringLiteral("Please enter a Pattern Configuration name"));
+        showNameMissing(this);
         return;
     }
-    if (const std::optional<QString> refusal = nameRefusal(name)) {
-        showMessage(this, *refusal);
+    if (refuseName(this, name))
         return;
-    }
     const QString path = configurationPath(name);
-    if (!QFileInfo::exists(path) || askOverwrite(this, name) == QMessageBox::Yes)
+    if (!QFileInfo::exists(path) || askToOverwrite(this, name) == QMessageBox::Yes)
         save(path);
     resetEntries();
     close();

@@ -1,6 +1,8 @@
 #include "ui/windows.h"
 
 #include "ui/commportnum.h"
+#include "ui/configurationview.h"
+#include "ui/helpform.h"
 #include "ui/openfile.h"
 #include "ui/savefile.h"
 
@@ -13,6 +15,8 @@ namespace {
 QPointer<CommPortNum> g_commPortNum;
 QPointer<OpenFile> g_openFile;
 QPointer<SaveFile> g_saveFile;
+QPointer<ConfigurationView> g_configurationView;
+QPointer<HelpForm> g_helpForm;
 
 // A closed window only waits for its deletion; it no longer counts.
 template <typename Window> Window *existing(const QPointer<Window> &window)
@@ -24,6 +28,15 @@ template <typename Window> Window &instance(QPointer<Window> &window, MainWindow
 {
     if (!existing(window))
         window = new Window(main);
+    return *window;
+}
+
+template <typename Window> Window &deletedOnClose(QPointer<Window> &window)
+{
+    if (!window) {
+        window = new Window;
+        window->setAttribute(Qt::WA_DeleteOnClose);
+    }
     return *window;
 }
 
@@ -54,6 +67,24 @@ SaveFile &saveFile(MainWindowApi &main)
 SaveFile *existingSaveFile()
 {
     return existing(g_saveFile);
+}
+
+ConfigurationView &configurationView()
+{
+    return deletedOnClose(g_configurationView);
+}
+ConfigurationView *existingConfigurationView()
+{
+    return g_configurationView;
+}
+
+HelpForm &helpForm()
+{
+    return deletedOnClose(g_helpForm);
+}
+HelpForm *existingHelpForm()
+{
+    return g_helpForm;
 }
 
 } // namespace qx40::Windows

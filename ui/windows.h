@@ -3,6 +3,8 @@
 namespace qx40 {
 
 class CommPortNum;
+class ConfigurationView;
+class HelpForm;
 class MainWindowApi;
 class OpenFile;
 class SaveFile;
@@ -18,6 +20,13 @@ OpenFile *existingOpenFile();
 
 SaveFile &saveFile(MainWindowApi &main);
 SaveFile *existingSaveFile();
+
+// The summary and the help window are destroyed when closed.
+ConfigurationView &configurationView();
+ConfigurationView *existingConfigurationView();
+
+HelpForm &helpForm();
+HelpForm *existingHelpForm();
 
 } // namespace Windows
 

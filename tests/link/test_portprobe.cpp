@@ -19,8 +19,6 @@ private slots:
     void listShowsFreeAndHeldPortsInOrder();
     void linkFolderPinsNumbers();
     void reasonNamesTheOwningGroup();
-    void onlyNumbers_data();
-    void onlyNumbers();
 };
 
 void TestPortProbe::probeResults()
@@ -98,23 +96,6 @@ void TestPortProbe::reasonNamesTheOwningGroup()
     const QString reason = unavailableReason(device);
     QVERIFY(reason.startsWith("No permission"));
     QVERIFY(reason.contains(QFileInfo(device).group()));
-}
-
-void TestPortProbe::onlyNumbers_data()
-{
-    QTest::addColumn<QString>("text");
-    QTest::addColumn<int>("number");
-    QTest::newRow("COM12 available") << "COM12  available" << 12;
-    QTest::newRow("COM4 not available") << "COM4  (not available)" << 4;
-    QTest::newRow("no digits") << "Select a Com Port" << 0;
-    QTest::newRow("scattered digits") << "1a2b3" << 123;
-}
-
-void TestPortProbe::onlyNumbers()
-{
-    QFETCH(QString, text);
-    QFETCH(int, number);
-    QCOMPARE(OnlyNumbers(text), number);
 }
 
 QTEST_GUILESS_MAIN(TestPortProbe)

@@ -32,6 +32,8 @@ private slots:
     void closeWindow_data();
     void closeWindow();
     void leavingAtStartUpClosesEverything();
+    void onlyNumbers_data();
+    void onlyNumbers();
 
 private:
     CommPortNum &createWindow();
@@ -216,6 +218,23 @@ void TestCommPortNum::leavingAtStartUpClosesEverything()
     deletePendingWindows();
     QVERIFY(open.isNull());
     QVERIFY(port.isNull());
+}
+
+void TestCommPortNum::onlyNumbers_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("number");
+    QTest::newRow("COM12 available") << "COM12  available" << 12;
+    QTest::newRow("COM4 not available") << "COM4  (not available)" << 4;
+    QTest::newRow("no digits") << "Select a Com Port" << 0;
+    QTest::newRow("scattered digits") << "1a2b3" << 123;
+}
+
+void TestCommPortNum::onlyNumbers()
+{
+    QFETCH(QString, text);
+    QFETCH(int, number);
+    QCOMPARE(OnlyNumbers(text), number);
 }
 
 QTEST_MAIN(TestCommPortNum)

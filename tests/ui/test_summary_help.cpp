@@ -4,6 +4,8 @@
 #include "ui/configurationview.h"
 #include "ui/helpform.h"
 
+#include <QAction>
+
 using namespace qx40;
 
 namespace {
@@ -152,10 +154,10 @@ void TestSummaryHelp::helpIsOneWindowThatOutlivesTheMain()
     QPointer<HelpForm> help;
     {
         MainFormFixture f;
-        f.form.Content_Click();
+        f.form.findChild<QAction *>("Content")->trigger();
         help = f.form.helpForm();
         QVERIFY(help && help->isVisible());
-        f.form.Content_Click();
+        f.form.findChild<QAction *>("Content")->trigger();
         QCOMPARE(f.form.helpForm(), help.data());
         QCOMPARE(help->findChild<QLabel *>("HelpText")->text(), helpText());
         QCOMPARE(help->windowTitle(), QString("Help"));

@@ -8,6 +8,7 @@
 #include "ui/savefile.h"
 #include "ui/windows.h"
 
+#include <QAction>
 #include <QComboBox>
 #include <QDir>
 #include <QLabel>
@@ -67,9 +68,9 @@ WindowSet::WindowSet() : m_previousFolder(QDir::currentPath())
     m_windows.append({QStringLiteral("open"), &Windows::openFile(main)});
     m_windows.append({QStringLiteral("save"), &Windows::saveFile(main)});
     m_windows.append({QStringLiteral("main"), &main});
-    main.ShowConfig_Click();
+    child<QPushButton>(&main, "ShowConfig")->click();
     m_windows.append({QStringLiteral("summary"), main.configurationView()});
-    main.Content_Click();
+    child<QAction>(&main, "Content")->trigger();
     m_windows.append({QStringLiteral("help"), main.helpForm()});
 }
 

@@ -1,29 +1,71 @@
-// The editing commands: the item list, the serial string box, Insert Hex and Insert Wait.
-#include "ui/mainform.h"
+#include "ui/itemeditor.h"
 
+#include "config/document.h"
 #include "model/editing.h"
 #include "model/elements.h"
 #include "ui/clickablelineedit.h"
-#include "ui/messageboxes.h"
+#include "ui/keycodes.h"
+#include "ui/quietlist.h"
 #include "ui/serialstringedit.h"
+#include "ui/usermessages.h"
 
 #include <QComboBox>
 #include <QLabel>
+#include <QPushButton>
 
 namespace qx40 {
 
 namespace {
-constexpr char kInvalidHex[] = "Invalid Hex number. Hex numbers must be between 00 and FF";
 constexpr char kStartupItem[] = "Startup String";
 constexpr ushort kLastLatin1 = 0xFF;
 } // namespace
 
-ActionItem &MainForm::currentActionItem()
+ItemEditor::ItemEditor(Document &document, const Controls &controls, QWidget *window)
+    : QObject(window), m_document(document), m_window(window), ButtonCombo(controls.ButtonCombo),
+      LabelStartupString(controls.LabelStartupString), StartupCondition(controls.StartupCondition),
+      HexText(controls.HexText), HexButton(controls.HexButton), WaitTime(controls.WaitTime),
+      WaitButton(controls.WaitButton), SerOutText(controls.SerOutText),
+      StringLengthLbl(controls.StringLengthLbl)
+{
+    connect(ButtonCombo, &QComboBox::currentIndexChanged, this, &ItemEditor::ButtonCombo_Click);
+    connect(SerOutText, &QPlainTextEdit::textChanged, this, &ItemEditor::SerOutText_Change);
+    SerOutText->setKeyDownHandler(
+        [this](const QKeyEvent &event) { return SerOutText_KeyDown(virtualKeyFor(event)); });
+    connect(SerOutText, &SerialStringEdit::clicked, this, &ItemEditor::SerOutText_Click);
+    connect(SerOutText, &SerialStringEdit::gotFocus, this, &ItemEditor::SerOutText_GotFocus);
+    connect(HexText, &QLineEdit::textChanged, this, &ItemEditor::HexText_Change);
+    connect(HexText, &ClickableLineEdit::clicked, this, &ItemEditor::HexText_Click);
+    connect(HexButton, &QPushButton::clicked, this, &ItemEditor::HexButton_Click);
+    connect(WaitButton, &QPushButton::clicked, this, &ItemEditor::WaitButton_Click);
+}
+
+void ItemEditor::clear()
+{
+    m_currentItem = 1;
+    fillQuietly(ButtonCombo, itemNames());
+    SerOutText->setText(QString());
+    StringLengthLbl->setText(QStringLiteral("0"));
+    fillQuietly(WaitTime, waitEntries());
+}
+
+void ItemEditor::showFirstItem()
+{
+    selectQuietly(ButtonCombo, 0);
+    ButtonCombo_Click();
+}
+
+void ItemEditor::showLoadedItem()
+{
+    showFirstItem();
+    SerOutText_Change();
+}
+
+ActionItem &ItemEditor::currentActionItem()
 {
     return m_document.configuration().table.item(m_currentItem);
 }
 
-void MainForm::redisplay()
+void ItemEditor::redisplay()
 {
     const ActionItem &item = currentActionItem();
     SerOutText->setText(QString::fromLatin1(composeDisplayText(item)));
@@ -31,7 +73,7 @@ void MainForm::redisplay()
     StringLengthLbl->setText(QString::number(item.stringLength));
 }
 
-void MainForm::ButtonCombo_Click()
+void ItemEditor::ButtonCombo_Click()
 {
     const QString text = ButtonCombo->currentText();
     const ActionTable &table = m_document.configuration().table;
@@ -48,7 +90,7 @@ void MainForm::ButtonCombo_Click()
     HexText->clear();
 }
 
-void MainForm::SerOutText_Change()
+void ItemEditor::SerOutText_Change()
 {
     SerOutText->moveCaretToEnd();
     ActionItem &item = currentActionItem();
@@ -62,7 +104,7 @@ void MainForm::SerOutText_Change()
     redisplay();
 }
 
-bool MainForm::SerOutText_KeyDown(int keyCode)
+bool ItemEditor::SerOutText_KeyDown(int keyCode)
 {
     SerOutText->moveCaretToEnd();
     ActionItem &item = currentActionItem();
@@ -79,17 +121,17 @@ bool MainForm::SerOutText_KeyDown(int keyCode)
     return false;
 }
 
-void MainForm::SerOutText_Click()
+void ItemEditor::SerOutText_Click()
 {
     SerOutText->moveCaretToEnd();
 }
 
-void MainForm::SerOutText_GotFocus()
+void ItemEditor::SerOutText_GotFocus()
 {
     SerOutText->moveCaretToEnd();
 }
 
-void MainForm::HexText_Change()
+void ItemEditor::HexText_Change()
 {
     HexText->setCursorPosition(int(HexText->text().size()));
     const QString upper = HexText->text().toUpper();
@@ -98,13 +140,18 @@ void MainForm::HexText_Change()
     const QString entry = HexText->text();
     // A character outside Latin-1 becomes '?', which is refused like any other non-digit.
     if (!hexEntryAcceptableWhileTyping(entry.toLatin1())) {
-        showMessage(this, QLatin1String(kInvalidHex));
-        HexText->clear();
-        HexText->setFocus();
+        refuseHexEntry();
     }
 }
 
-void MainForm::HexText_Click()
+void ItemEditor::refuseHexEntry()
+{
+    showInvalidHex(m_window);
+    HexText->clear();
+    HexText->setFocus();
+}
+
+void ItemEditor::HexText_Click()
 {
     if (HexText->text() == QLatin1String("XX"))
         HexText->clear();
@@ -112,7 +159,7 @@ void MainForm::HexText_Click()
         HexText->setSelection(0, 2);
 }
 
-void MainForm::HexButton_Click()
+void ItemEditor::HexButton_Click()
 {
     ActionItem &item = currentActionItem();
     if (!acceptsHexByte(item))
@@ -120,9 +167,7 @@ void MainForm::HexButton_Click()
     const QByteArray entry = HexText->text().toUpper().toLatin1();
     switch (decideHexInsert(entry)) {
     case HexInsert::Invalid:
-        showMessage(this, QLatin1String(kInvalidHex));
-        HexText->clear();
-        HexText->setFocus();
+        refuseHexEntry();
         return;
     case HexInsert::Empty:
         // No byte to append, and nothing wrong to report.
@@ -135,7 +180,7 @@ void MainForm::HexButton_Click()
     SerOutText->setFocus();
 }
 
-void MainForm::WaitButton_Click()
+void ItemEditor::WaitButton_Click()
 {
     ActionItem &item = currentActionItem();
     const int code = WaitTime->currentIndex();

@@ -1,9 +1,7 @@
-// The upload's window side: the busy pointer, the button's caption and colour, the progress
-// display and the messages.
-#include "ui/mainform.h"
+#include "ui/uploaddisplay.h"
 
-#include "link/uploadmessages.h"
-#include "ui/messageboxes.h"
+#include "config/document.h"
+#include "ui/usermessages.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -16,36 +14,50 @@ namespace qx40 {
 namespace {
 const QColor kUploadingColour(0, 255, 0);
 const QColor kFailedColour(255, 0, 0);
-
-// Message A: the box is not answering at all, or stopped answering.
-void showCannotCommunicate(QWidget *parent)
-{
-    showMessage(parent, cannotCommunicateText(), cannotCommunicateTitle());
-}
-
-// Message B: a byte went unacknowledged.
-void showProblemSending(QWidget *parent)
-{
-    showMessage(parent, problemSendingText(), problemSendingTitle());
-}
 } // namespace
 
-void MainForm::setReplyTimeout(int milliseconds)
+UploadDisplay::UploadDisplay(Document &document, const Controls &controls, QWidget *window,
+                             PortNumber portNumber)
+    : QObject(window), m_document(document), m_window(window), m_portNumber(std::move(portNumber)),
+      UploadButton(controls.UploadButton), UploadTracker(controls.UploadTracker),
+      ProgressBar(controls.ProgressBar), PercentLabel(controls.PercentLabel),
+      PercentageLabel(controls.PercentageLabel)
+{
+    connect(UploadButton, &QPushButton::clicked, this, &UploadDisplay::UploadButton_Click);
+    connect(UploadTracker, &QTimer::timeout, this, &UploadDisplay::UploadTracker_Timer);
+    connect(&m_upload, &Upload::synchronised, this, &UploadDisplay::onUploadSynchronised);
+    connect(&m_upload, &Upload::finished, this, &UploadDisplay::onUploadFinished);
+}
+
+UploadDisplay::~UploadDisplay()
+{
+    disconnect(&m_upload, nullptr, this, nullptr);
+    if (m_uploading)
+        QApplication::restoreOverrideCursor();
+}
+
+void UploadDisplay::abort()
+{
+    if (m_upload.isRunning())
+        m_upload.abort();
+}
+
+void UploadDisplay::setReplyTimeout(int milliseconds)
 {
     m_upload.setReplyTimeout(milliseconds);
 }
 
-void MainForm::setUploadTrackerInterval(int milliseconds)
+void UploadDisplay::setUploadTrackerInterval(int milliseconds)
 {
     m_trackerInterval = milliseconds;
 }
 
-void MainForm::setProgressTotal()
+void UploadDisplay::setProgressTotal()
 {
     ProgressBar->setMaximum(progressTotalFor(m_document.configuration()));
 }
 
-void MainForm::UploadButton_Click()
+void UploadDisplay::UploadButton_Click()
 {
     // The window stays live during an upload; a second press must not start another.
     if (m_uploading)
@@ -58,15 +70,14 @@ void MainForm::UploadButton_Click()
 
     if (!m_document.currentFilePath().isEmpty()) {
         const Document::Outcome saved = m_document.saveFile(m_document.currentFilePath());
-        showCaption();
-        if (!saved.ok) {
-            showErrorReport(saved.errorNumber, saved.errorDescription);
+        emit fileSaved();
+        if (!showSaveBeforeUpload(m_window, saved)) {
             endUpload();
             return;
         }
     }
 
-    if (!m_upload.start(comm_port.toInt(), m_document.configuration())) {
+    if (!m_upload.start(m_portNumber(), m_document.configuration())) {
         endUpload();
         return;
     }
@@ -82,12 +93,12 @@ void MainForm::UploadButton_Click()
     PercentageLabel->repaint();
 }
 
-void MainForm::onUploadSynchronised()
+void UploadDisplay::onUploadSynchronised()
 {
     UploadTracker->start(m_trackerInterval);
 }
 
-void MainForm::UploadTracker_Timer()
+void UploadDisplay::UploadTracker_Timer()
 {
     const int count = m_upload.progressCount();
     ProgressBar->setValue(count);
@@ -95,49 +106,24 @@ void MainForm::UploadTracker_Timer()
     PercentageLabel->repaint();
 }
 
-void MainForm::onUploadFinished(const UploadOutcome &outcome)
+void UploadDisplay::onUploadFinished(const UploadOutcome &outcome)
 {
     UploadTracker->stop();
-    switch (outcome.kind) {
-    case UploadOutcome::Kind::Success:
+    // The full count shows behind the message of success.
+    if (outcome.kind == UploadOutcome::Kind::Success)
         UploadTracker_Timer();
-        showMessage(this, uploadSucceededText());
-        break;
-    case UploadOutcome::Kind::NoSync:
-        setUploadButtonColour(kFailedColour);
-        showCannotCommunicate(this);
-        break;
-    case UploadOutcome::Kind::Unacknowledged:
-        showProblemSending(this);
-        setUploadButtonColour(kFailedColour);
-        showCannotCommunicate(this);
-        break;
-    case UploadOutcome::Kind::PortBusy:
-        showMessage(this, portNotAvailableText(), portNotAvailableTitle());
-        break;
-    case UploadOutcome::Kind::Error:
-        showErrorReport(outcome.errorNumber, outcome.errorDescription);
-        break;
-    case UploadOutcome::Kind::Aborted:
-        break;
-    }
+    showUploadOutcome(m_window, outcome, [this] { setUploadButtonColour(kFailedColour); });
     endUpload();
 }
 
-void MainForm::showErrorReport(int number, const QString &description)
-{
-    showMessage(this, errorNumberText(number));
-    showMessage(this, errorMsgText(description));
-}
-
-void MainForm::setUploadButtonColour(const QColor &colour)
+void UploadDisplay::setUploadButtonColour(const QColor &colour)
 {
     QPalette palette = UploadButton->palette();
     palette.setColor(QPalette::Button, colour);
     UploadButton->setPalette(palette);
 }
 
-void MainForm::endUpload()
+void UploadDisplay::endUpload()
 {
     UploadTracker->stop();
     ProgressBar->setValue(0);
@@ -149,7 +135,7 @@ void MainForm::endUpload()
     UploadButton->setPalette(QPalette());
     QApplication::restoreOverrideCursor();
     m_uploading = false;
-    emit uploadEnded();
+    emit ended();
 }
 
 } // namespace qx40

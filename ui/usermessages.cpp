@@ -1,0 +1,119 @@
+#include "ui/usermessages.h"
+
+#include "config/library.h"
+#include "link/uploadmessages.h"
+#include "link/uploadoutcome.h"
+#include "ui/messageboxes.h"
+
+namespace qx40 {
+
+namespace {
+
+// Message A: the box is not answering at all, or stopped answering.
+void showCannotCommunicate(QWidget *window)
+{
+    showMessage(window, cannotCommunicateText(), cannotCommunicateTitle());
+}
+
+// Message B: a byte went unacknowledged.
+void showProblemSending(QWidget *window)
+{
+    showMessage(window, problemSendingText(), problemSendingTitle());
+}
+
+// Any other port or file error: its number, then its description, in two boxes.
+void showErrorReport(QWidget *window, int number, const QString &description)
+{
+    showMessage(window, errorNumberText(number));
+    showMessage(window, errorMsgText(description));
+}
+
+} // namespace
+
+QMessageBox::StandardButton askToSaveFirst(QWidget *window, SavePrompt prompt)
+{
+    return askYesNoCancel(
+        window, QStringLiteral("New File"),
+        prompt == SavePrompt::New
+            ? QStringLiteral("Do you wish to save your current configuration?")
+            : QStringLiteral("Do you wish to save your current configuration before quitting?"));
+}
+
+QMessageBox::StandardButton askToOverwrite(QWidget *window, const QString &name)
+{
+    return askYesNoCancel(window, QStringLiteral("Save File"),
+                          QStringLiteral("Do you wish to overwrite the existing file '") + name +
+                              QLatin1Char('\''));
+}
+
+void showInvalidHex(QWidget *window)
+{
+    showMessage(window,
+                QStringLiteral("Invalid Hex number. Hex numbers must be between 00 and FF"));
+}
+
+void showChooseAvailablePort(QWidget *window)
+{
+    showMessage(window, QStringLiteral("Please choose an AVAILABLE port"));
+}
+
+void showNameMissing(QWidget *window)
+{
+    showMessage(window, QStringLiteral("Please enter a Pattern Configuration name"));
+}
+
+void showListingFailure(QWidget *window, const Listing &listing)
+{
+    if (!listing.error.isEmpty())
+        showMessage(window, listing.error);
+}
+
+bool refuseName(QWidget *window, const QString &name)
+{
+    const std::optional<QString> refusal = nameRefusal(name);
+    if (refusal)
+        showMessage(window, *refusal);
+    return refusal.has_value();
+}
+
+void showDocumentOutcome(QWidget *window, const Document::Outcome &outcome)
+{
+    for (const QString &message : outcome.messages)
+        showMessage(window, message);
+}
+
+bool showSaveBeforeUpload(QWidget *window, const Document::Outcome &outcome)
+{
+    if (!outcome.ok)
+        showErrorReport(window, outcome.errorNumber, outcome.errorDescription);
+    return outcome.ok;
+}
+
+void showUploadOutcome(QWidget *window, const UploadOutcome &outcome,
+                       const std::function<void()> &markFailed)
+{
+    switch (outcome.kind) {
+    case UploadOutcome::Kind::Success:
+        showMessage(window, uploadSucceededText());
+        break;
+    case UploadOutcome::Kind::NoSync:
+        markFailed();
+        showCannotCommunicate(window);
+        break;
+    case UploadOutcome::Kind::Unacknowledged:
+        showProblemSending(window);
+        markFailed();
+        showCannotCommunicate(window);
+        break;
+    case UploadOutcome::Kind::PortBusy:
+        showMessage(window, portNotAvailableText(), portNotAvailableTitle());
+        break;
+    case UploadOutcome::Kind::Error:
+        showErrorReport(window, outcome.errorNumber, outcome.errorDescription);
+        break;
+    case UploadOutcome::Kind::Aborted:
+        break;
+    }
+}
+
+} // namespace qx40
