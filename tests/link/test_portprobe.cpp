@@ -75,8 +75,9 @@ void TestPortProbe::linkFolderPinsNumbers()
     QCOMPARE(portLinkFolder(), links.path());
     // A link whose device has gone leaves its number empty rather than falling back.
     QVERIFY(portDevice(8).isEmpty());
-    // Hung up, the pseudo-terminal is gone and its link dangles.
-    box->hangUp();
+    // A device that has gone leaves its link dangling. (A hung-up pseudo-terminal would not
+    // do: another process may get its number at once.)
+    links.pinToNothing(7);
     QVERIFY(portDevice(7).isEmpty());
     QVERIFY(portDevice(0).isEmpty());
     setPortLinkFolder(QString());
