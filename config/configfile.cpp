@@ -1,6 +1,6 @@
 #include "config/configfile.h"
 
-#include "app/constants.h"
+#include "model/constants.h"
 
 #include <QRegularExpression>
 #include <limits>

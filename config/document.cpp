@@ -1,7 +1,7 @@
 #include "config/document.h"
 
-#include "app/constants.h"
 #include "config/configfile.h"
+#include "model/constants.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,6 +1,6 @@
 #include "config/library.h"
 
-#include "app/constants.h"
+#include "model/constants.h"
 
 #include <QDir>
 #include <QFileInfo>

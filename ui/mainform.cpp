@@ -1,6 +1,6 @@
 #include "ui/mainform.h"
 
-#include "app/constants.h"
+#include "model/constants.h"
 #include "model/elements.h"
 #include "model/summary.h"
 #include "ui/clickablelineedit.h"

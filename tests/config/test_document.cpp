@@ -1,7 +1,7 @@
-#include "app/constants.h"
 #include "config/configfile.h"
 #include "config/document.h"
 #include "fixtures.h"
+#include "model/constants.h"
 #include "support/filesizelimit.h"
 
 #include <QTemporaryDir>
