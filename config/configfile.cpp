@@ -10,7 +10,6 @@ namespace qx40 {
 
 namespace {
 constexpr char kLineEnd[] = "\r\n";
-constexpr char kReaderName[] = "readConfiguration";
 
 struct ReadError
 {
@@ -125,11 +124,9 @@ public:
         if (!readAll(outcome)) {
             outcome.status =
                 m_notProper ? ReadOutcome::Status::NotProper : ReadOutcome::Status::Failed;
-            outcome.messages << (m_notProper
-                                     ? notProperMessage()
-                                     : readFailureMessage(m_error.number,
-                                                          QString::fromLatin1(m_error.description),
-                                                          QLatin1String(kReaderName)));
+            outcome.failure =
+                m_notProper ? Failure{0, notProperMessage()}
+                            : Failure{m_error.number, QString::fromLatin1(m_error.description)};
             return outcome;
         }
         outcome.status = ReadOutcome::Status::Ok;
@@ -182,10 +179,10 @@ private:
         if (!version)
             return fail(kVersionNotNumber);
         if (*version < 1.0)
-            outcome.messages << QStringLiteral("This ") + QLatin1String(ModelName) +
-                                    QStringLiteral(" Configuration file may not be compatible "
-                                                   "with this software version ") +
-                                    QLatin1String(SoftwareVersion);
+            outcome.notice = QStringLiteral("This ") + QLatin1String(ModelName) +
+                             QStringLiteral(" Configuration file may not be compatible "
+                                            "with this software version ") +
+                             QLatin1String(SoftwareVersion);
         outcome.olderLayout = *version >= 1.0 && *version < 1.2;
 
         Configuration &configuration = outcome.configuration;
@@ -302,6 +299,19 @@ QByteArray writeConfiguration(const Configuration &configuration)
 ReadOutcome readConfiguration(const QByteArray &data)
 {
     return Reader(data).read();
+}
+
+QStringList ReadOutcome::messages() const
+{
+    QStringList shown;
+    if (!notice.isEmpty())
+        shown << notice;
+    if (failure)
+        shown << (status == Status::NotProper
+                      ? failure->description
+                      : readFailureMessage(failure->number, failure->description,
+                                           QLatin1String(kReaderName)));
+    return shown;
 }
 
 QString readFailureMessage(int number, const QString &description, const QString &source)

@@ -12,15 +12,14 @@ namespace {
 
 constexpr int kReplyTimeoutMs = 500;
 
-UploadOutcome errorOutcome(const PortError &error, UploadOutcome::Stage stage, int item)
+UploadOutcome errorOutcome(const Failure &error, UploadOutcome::Stage stage, int item)
 {
     UploadOutcome outcome;
     outcome.kind =
-        error.isPortUnavailable() ? UploadOutcome::Kind::PortBusy : UploadOutcome::Kind::Error;
+        isPortUnavailable(error) ? UploadOutcome::Kind::PortBusy : UploadOutcome::Kind::Error;
     outcome.stage = stage;
     outcome.item = item;
-    outcome.errorNumber = error.number;
-    outcome.errorDescription = error.description;
+    outcome.failure = error;
     return outcome;
 }
 
@@ -35,7 +34,7 @@ public:
     bool start(int comPort, const Configuration &configuration);
     void finish(const UploadOutcome &outcome);
     void finishLater(const UploadOutcome &outcome);
-    void finishLater(const PortError &error);
+    void finishLater(const Failure &error);
 
     Upload &m_upload;
     SerialPort m_port;
@@ -61,7 +60,7 @@ UploadEngine::UploadEngine(Upload &upload) : m_upload(upload), m_timer1(new QTim
     QObject::connect(&exchange, &Exchange::waitEnded, m_timer1, &QTimer::stop);
     QObject::connect(&exchange, &Exchange::writeRequested, &m_port, &SerialPort::write);
     QObject::connect(&m_port, &SerialPort::received, &exchange, &Exchange::received);
-    QObject::connect(&m_port, &SerialPort::failed, &m_upload, [this](const PortError &error) {
+    QObject::connect(&m_port, &SerialPort::failed, &m_upload, [this](const Failure &error) {
         if (m_running)
             finish(errorOutcome(error, m_sequence.stage(), m_sequence.item()));
     });
@@ -112,7 +111,7 @@ void UploadEngine::finishLater(const UploadOutcome &outcome)
         Qt::QueuedConnection);
 }
 
-void UploadEngine::finishLater(const PortError &error)
+void UploadEngine::finishLater(const Failure &error)
 {
     finishLater(errorOutcome(error, UploadOutcome::Stage::Sync, 0));
 }

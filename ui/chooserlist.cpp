@@ -12,11 +12,11 @@ void fillChooserList(QWidget *window, QComboBox *list, const QStringList &fixedE
     list->clear();
     list->addItems(fixedEntries);
     const Listing listing = listConfigurations();
-    if (listing.error.isEmpty())
+    if (!listing.failure)
         list->addItems(listing.names);
     list->setCurrentIndex(0);
-    if (!listing.error.isEmpty())
-        showMessage(window, listing.error);
+    if (listing.failure)
+        showMessage(window, listing.failure->description);
 }
 
 } // namespace qx40

@@ -134,7 +134,7 @@ void MainForm::showCaption()
 
 void MainForm::showOutcomeMessages(const Document::Outcome &outcome)
 {
-    for (const QString &message : outcome.messages)
+    for (const QString &message : outcome.messages())
         showMessage(this, message);
 }
 
@@ -167,7 +167,7 @@ bool MainForm::save_file(const QString &path)
     QApplication::restoreOverrideCursor();
     showCaption();
     showOutcomeMessages(outcome);
-    return outcome.ok;
+    return outcome.ok();
 }
 
 Document::Outcome MainForm::writeFile(const QString &path, const Configuration &configuration)

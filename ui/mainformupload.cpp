@@ -59,8 +59,8 @@ void MainForm::UploadButton_Click()
     if (!m_document.currentFilePath().isEmpty()) {
         const Document::Outcome saved = m_document.saveFile(m_document.currentFilePath());
         showCaption();
-        if (!saved.ok) {
-            showErrorReport(saved.errorNumber, saved.errorDescription);
+        if (!saved.ok()) {
+            showErrorReport(saved.failure->number, saved.failure->description);
             endUpload();
             return;
         }
@@ -116,7 +116,7 @@ void MainForm::onUploadFinished(const UploadOutcome &outcome)
         showMessage(this, portNotAvailableText(), portNotAvailableTitle());
         break;
     case UploadOutcome::Kind::Error:
-        showErrorReport(outcome.errorNumber, outcome.errorDescription);
+        showErrorReport(outcome.failure->number, outcome.failure->description);
         break;
     case UploadOutcome::Kind::Aborted:
         break;

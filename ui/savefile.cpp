@@ -101,8 +101,8 @@ void SaveFile::SaveNew_Click()
         showMessage(this, QStringLiteral("Please enter a Pattern Configuration name"));
         return;
     }
-    if (const std::optional<QString> refusal = nameRefusal(name)) {
-        showMessage(this, *refusal);
+    if (const std::optional<Failure> refusal = nameRefusal(name)) {
+        showMessage(this, refusal->description);
         return;
     }
     const QString path = configurationPath(name);

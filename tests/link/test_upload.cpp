@@ -356,8 +356,8 @@ void TestUpload::lineLostWhileWaiting()
     const UploadOutcome outcome = run.outcomes.first();
     QCOMPARE(outcome.kind, Kind::Error);
     QCOMPARE(outcome.stage, stage);
-    QCOMPARE(outcome.errorNumber, kLineLostNumber);
-    QCOMPARE(outcome.errorDescription, lineLostText(device));
+    QCOMPARE(outcome.failure->number, kLineLostNumber);
+    QCOMPARE(outcome.failure->description, lineLostText(device));
     QVERIFY(!run.upload.isRunning());
     QVERIFY(!run.upload.isPortOpen());
     // A hung-up line keeps failing; the upload reports it once and stops listening.
@@ -372,9 +372,9 @@ void TestUpload::writeOnHungUpLine()
     auto box = links.addBox(kBoxPort);
     QVERIFY(box);
     SerialPort port;
-    QList<PortError> errors;
+    QList<Failure> errors;
     QObject::connect(&port, &SerialPort::failed,
-                     [&errors](const PortError &error) { errors.append(error); });
+                     [&errors](const Failure &error) { errors.append(error); });
     QSignalSpy failed(&port, &SerialPort::failed);
     QVERIFY(!port.open(box->devicePath()));
     box->hangUp();
@@ -433,7 +433,7 @@ void TestUpload::portHeldByAnotherOpener()
     UPLOAD(run, Configuration{}, kBoxPort);
 
     QCOMPARE(run.outcomes.first().kind, Kind::PortBusy);
-    QCOMPARE(run.outcomes.first().errorNumber, 8005);
+    QCOMPARE(run.outcomes.first().failure->number, 8005);
     QVERIFY(box->received().isEmpty());
 }
 
@@ -447,9 +447,9 @@ void TestUpload::portThatDoesNotExist()
     QVERIFY(run.waitForEnd());
 
     QCOMPARE(run.outcomes.first().kind, Kind::Error);
-    QVERIFY(run.outcomes.first().errorNumber != 8005);
-    QVERIFY(run.outcomes.first().errorNumber != 8012);
-    QVERIFY(run.outcomes.first().errorDescription.contains("COM5"));
+    QVERIFY(run.outcomes.first().failure->number != 8005);
+    QVERIFY(run.outcomes.first().failure->number != 8012);
+    QVERIFY(run.outcomes.first().failure->description.contains("COM5"));
 }
 
 void TestUpload::unknownBaudRateSendsNothing()
@@ -463,7 +463,7 @@ void TestUpload::unknownBaudRateSendsNothing()
     UPLOAD(run, configuration, kBoxPort);
 
     QCOMPARE(run.outcomes.first().kind, Kind::Error);
-    QVERIFY(run.outcomes.first().errorDescription.contains("300"));
+    QVERIFY(run.outcomes.first().failure->description.contains("300"));
     QVERIFY(box->received().isEmpty());
 }
 
