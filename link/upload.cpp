@@ -53,13 +53,12 @@ UploadEngine::UploadEngine(Upload &upload) : m_upload(upload), m_timer1(new QTim
     m_timer1->setObjectName(QStringLiteral("Timer1"));
     m_timer1->setSingleShot(true);
     m_timer1->setTimerType(Qt::PreciseTimer);
-    Exchange &exchange = m_sequence.exchange();
-    QObject::connect(m_timer1, &QTimer::timeout, &exchange, &Exchange::Timer1_Timer);
-    QObject::connect(&exchange, &Exchange::waitStarted, m_timer1,
+    QObject::connect(m_timer1, &QTimer::timeout, &m_sequence, &UploadSequence::replyTimedOut);
+    QObject::connect(&m_sequence, &UploadSequence::waitStarted, m_timer1,
                      [this] { m_timer1->start(m_replyTimeout); });
-    QObject::connect(&exchange, &Exchange::waitEnded, m_timer1, &QTimer::stop);
-    QObject::connect(&exchange, &Exchange::writeRequested, &m_port, &SerialPort::write);
-    QObject::connect(&m_port, &SerialPort::received, &exchange, &Exchange::received);
+    QObject::connect(&m_sequence, &UploadSequence::waitEnded, m_timer1, &QTimer::stop);
+    QObject::connect(&m_sequence, &UploadSequence::writeRequested, &m_port, &SerialPort::write);
+    QObject::connect(&m_port, &SerialPort::received, &m_sequence, &UploadSequence::received);
     QObject::connect(&m_port, &SerialPort::failed, &m_upload, [this](const Failure &error) {
         if (m_running)
             finish(errorOutcome(error, m_sequence.stage(), m_sequence.item()));
@@ -77,7 +76,7 @@ bool UploadEngine::start(int comPort, const Configuration &configuration)
     m_running = true;
     ++m_generation;
     m_progressTotal = progressTotalFor(configuration);
-    m_sequence.exchange().resetProgressCount();
+    m_sequence.resetProgressCount();
 
     if (!baudRateBytes(configuration.baudRate)) {
         finishLater({kUnsendableConfiguration,
@@ -175,7 +174,7 @@ void Upload::abort()
 
 int Upload::progressCount() const
 {
-    return m_engine->m_sequence.exchange().progressCount();
+    return m_engine->m_sequence.progressCount();
 }
 
 int Upload::progressTotal() const
