@@ -221,8 +221,8 @@ private:
         if (nextElement < 1 || nextElement > kMaxNextElement)
             return fail(kElementCountOutOfRange);
 
-        qint64 bytesRead = 0;
-        qint64 tokensRead = 0;
+        QList<ActionItem::Slot> elements;
+        elements.reserve(nextElement - 1);
         for (int k = 1; k < nextElement; ++k) {
             QByteArray bytes;
             if (olderLayout) {
@@ -249,20 +249,11 @@ private:
             QByteArray token;
             if (!line(token))
                 return false;
-            item.size(k) = std::int16_t(bytes.size());
-            item.bytes(k) = bytes;
-            item.token(k) = token;
-            bytesRead += bytes.size();
-            tokensRead += token.size();
+            elements.append({bytes, token});
         }
         // The upload sends stringLength ahead of the bytes: a count that lies would put the
         // box out of step.
-        if (bytesRead != stringLength || tokensRead != displayLength)
-            return fail(kCountsDisagree);
-        item.nextElement = std::uint8_t(nextElement);
-        item.stringLength = std::uint8_t(stringLength);
-        item.displayLength = std::int16_t(displayLength);
-        return true;
+        return item.assign(elements, stringLength, displayLength) ? true : fail(kCountsDisagree);
     }
 
     Cursor m_cursor;
