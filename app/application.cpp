@@ -1,6 +1,6 @@
 #include "app/application.h"
 
-#include "app/constants.h"
+#include "model/constants.h"
 
 #include <QApplication>
 #include <QIcon>

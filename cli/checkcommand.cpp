@@ -51,11 +51,11 @@ int runCheck(const QStringList &arguments)
             } else {
                 Document document;
                 const Document::Outcome saved = document.saveFile(path, input.configuration);
-                if (saved.ok) {
+                if (saved.ok()) {
                     report += QStringLiteral("OK, rewritten in the current layout\n");
                 } else {
                     report += QStringLiteral("OK, older layout; not rewritten: ") +
-                              saved.errorDescription + QLatin1Char('\n');
+                              saved.failure->description + QLatin1Char('\n');
                     fileStatus = kWriteFailure;
                 }
             }

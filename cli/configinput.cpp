@@ -34,7 +34,7 @@ ConfigInput readConfigFile(const QString &path)
     }
 
     ReadOutcome read = readConfiguration(data);
-    input.messages = read.messages;
+    input.messages = read.messages();
     switch (read.status) {
     case ReadOutcome::Status::Ok:
         input.status = kSuccess;

@@ -1,8 +1,8 @@
 // qx40-cli: the programming utility's companion for scripts and installers: list ports, show
 // and check configurations, upload, and try a string on the controlled device.
-#include "app/constants.h"
 #include "commands.h"
 #include "exitstatus.h"
+#include "model/constants.h"
 #include "output.h"
 
 #include <QCoreApplication>

@@ -29,7 +29,7 @@ int runPorts(const QStringList &arguments)
             (free ? QLatin1String("  available") : QLatin1String("  (not available)"));
         QString line = entry.leftJustified(23) + probe.device;
         if (!free)
-            line += QStringLiteral("  ") + probe.reason;
+            line += QStringLiteral("  ") + probe.failure->description;
         printOut(line + QLatin1Char('\n'));
         ++listed;
     }

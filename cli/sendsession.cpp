@@ -21,9 +21,9 @@ constexpr int kBytesPerLine = 16;
 constexpr int kBitsPerByte = 10;
 
 // As the upload reports a port error: a busy port plainly, any other with its number.
-int reportPortError(const PortError &error)
+int reportPortError(const Failure &error)
 {
-    if (error.isPortUnavailable()) {
+    if (isPortUnavailable(error)) {
         printErr(portNotAvailableText() + QLatin1Char('\n'));
         return kPortNotAvailable;
     }
@@ -160,12 +160,12 @@ void SendSession::onError(QSerialPort::SerialPortError error)
         !m_port.isOpen())
         return;
     // Report the first failure and close, as an unplugged adapter raises them without end.
-    const PortError reported =
+    const Failure reported =
         portErrorFor(error, error == QSerialPort::ResourceError
                                 ? QStringLiteral("Lost the connection to %1").arg(m_port.portName())
                                 : m_port.errorString());
     // Ended first, so that the errors closing raises are ignored.
-    end(reported.isPortUnavailable() ? kPortNotAvailable : kPortError);
+    end(isPortUnavailable(reported) ? kPortNotAvailable : kPortError);
     m_port.close();
     reportPortError(reported);
 }

@@ -84,8 +84,8 @@ void UploadSession::report(const UploadOutcome &outcome)
         printErr(portNotAvailableText() + QLatin1Char('\n'));
         break;
     case UploadOutcome::Kind::Error:
-        printErr(errorNumberText(outcome.errorNumber) + QLatin1Char('\n') +
-                 errorMsgText(outcome.errorDescription) + QLatin1Char('\n'));
+        printErr(errorNumberText(outcome.failure->number) + QLatin1Char('\n') +
+                 errorMsgText(outcome.failure->description) + QLatin1Char('\n'));
         break;
     case UploadOutcome::Kind::Aborted:
         printErr(QStringLiteral("Interrupted: the upload was stopped and the port closed. The box "

@@ -1,6 +1,6 @@
 #include "config/configfile.h"
 
-#include "app/constants.h"
+#include "model/constants.h"
 
 #include <QRegularExpression>
 #include <limits>
@@ -10,7 +10,6 @@ namespace qx40 {
 
 namespace {
 constexpr char kLineEnd[] = "\r\n";
-constexpr char kReaderName[] = "readConfiguration";
 
 struct ReadError
 {
@@ -125,11 +124,9 @@ public:
         if (!readAll(outcome)) {
             outcome.status =
                 m_notProper ? ReadOutcome::Status::NotProper : ReadOutcome::Status::Failed;
-            outcome.messages << (m_notProper
-                                     ? notProperMessage()
-                                     : readFailureMessage(m_error.number,
-                                                          QString::fromLatin1(m_error.description),
-                                                          QLatin1String(kReaderName)));
+            outcome.failure =
+                m_notProper ? Failure{0, notProperMessage()}
+                            : Failure{m_error.number, QString::fromLatin1(m_error.description)};
             return outcome;
         }
         outcome.status = ReadOutcome::Status::Ok;
@@ -182,10 +179,10 @@ private:
         if (!version)
             return fail(kVersionNotNumber);
         if (*version < 1.0)
-            outcome.messages << QStringLiteral("This ") + QLatin1String(ModelName) +
-                                    QStringLiteral(" Configuration file may not be compatible "
-                                                   "with this software version ") +
-                                    QLatin1String(SoftwareVersion);
+            outcome.notice = QStringLiteral("This ") + QLatin1String(ModelName) +
+                             QStringLiteral(" Configuration file may not be compatible "
+                                            "with this software version ") +
+                             QLatin1String(SoftwareVersion);
         outcome.olderLayout = *version >= 1.0 && *version < 1.2;
 
         Configuration &configuration = outcome.configuration;
@@ -224,8 +221,8 @@ private:
         if (nextElement < 1 || nextElement > kMaxNextElement)
             return fail(kElementCountOutOfRange);
 
-        qint64 bytesRead = 0;
-        qint64 tokensRead = 0;
+        QList<ActionItem::Slot> elements;
+        elements.reserve(nextElement - 1);
         for (int k = 1; k < nextElement; ++k) {
             QByteArray bytes;
             if (olderLayout) {
@@ -252,20 +249,11 @@ private:
             QByteArray token;
             if (!line(token))
                 return false;
-            item.size(k) = std::int16_t(bytes.size());
-            item.bytes(k) = bytes;
-            item.token(k) = token;
-            bytesRead += bytes.size();
-            tokensRead += token.size();
+            elements.append({bytes, token});
         }
         // The upload sends stringLength ahead of the bytes: a count that lies would put the
         // box out of step.
-        if (bytesRead != stringLength || tokensRead != displayLength)
-            return fail(kCountsDisagree);
-        item.nextElement = std::uint8_t(nextElement);
-        item.stringLength = std::uint8_t(stringLength);
-        item.displayLength = std::int16_t(displayLength);
-        return true;
+        return item.assign(elements, stringLength, displayLength) ? true : fail(kCountsDisagree);
     }
 
     Cursor m_cursor;
@@ -302,6 +290,19 @@ QByteArray writeConfiguration(const Configuration &configuration)
 ReadOutcome readConfiguration(const QByteArray &data)
 {
     return Reader(data).read();
+}
+
+QStringList ReadOutcome::messages() const
+{
+    QStringList shown;
+    if (!notice.isEmpty())
+        shown << notice;
+    if (failure)
+        shown << (status == Status::NotProper
+                      ? failure->description
+                      : readFailureMessage(failure->number, failure->description,
+                                           QLatin1String(kReaderName)));
+    return shown;
 }
 
 QString readFailureMessage(int number, const QString &description, const QString &source)

@@ -1,10 +1,12 @@
 #pragma once
 
 #include "model/configuration.h"
+#include "model/failure.h"
 
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 namespace qx40 {
 
@@ -24,14 +26,23 @@ struct ReadOutcome
     Configuration configuration;
     // Read in the older layout: the caller rewrites the file in the current one.
     bool olderLayout = false;
-    // Every message to show, in order: the compatibility notice of an old version, then the
-    // "not a proper" or "Error Number: ..." message of a failure.
-    QStringList messages;
+    // The compatibility notice of an old version, or empty.
+    QString notice;
+    // Why the file was not read; set unless status is Ok. A file that is no configuration
+    // at all has no number.
+    std::optional<Failure> failure;
+
+    // Every message to show, in order: the notice, then the "not a proper" or
+    // "Error Number: ..." message of a failure.
+    QStringList messages() const;
 };
 
 // Reads a whole file's bytes. Nothing outside the outcome changes, so a failed read can
 // never leave a half-read table behind.
 ReadOutcome readConfiguration(const QByteArray &data);
+
+// The reader's name in the message of a failed read.
+inline constexpr char kReaderName[] = "readConfiguration";
 
 // "Error Number: n" CR LF "Error Msg   : description source", the box of a failed read.
 QString readFailureMessage(int number, const QString &description, const QString &source);

@@ -1,7 +1,7 @@
 #include "config/document.h"
 
-#include "app/constants.h"
 #include "config/configfile.h"
+#include "model/constants.h"
 
 #include <QDir>
 #include <QFile>
@@ -31,13 +31,22 @@ QString systemReason(int error)
 Document::Outcome failure(int number, const QString &description)
 {
     Document::Outcome outcome;
-    outcome.ok = false;
-    outcome.errorNumber = number;
-    outcome.errorDescription = description;
-    outcome.messages << description;
+    outcome.failure = Failure{number, description};
     return outcome;
 }
 } // namespace
+
+QStringList Document::Outcome::messages() const
+{
+    QStringList shown;
+    if (!notice.isEmpty())
+        shown << notice;
+    if (failure)
+        shown << (failedRoutine.isEmpty()
+                      ? failure->description
+                      : readFailureMessage(failure->number, failure->description, failedRoutine));
+    return shown;
+}
 
 Document::Document()
 {
@@ -70,10 +79,8 @@ Document::Outcome Document::loadFile(const QString &path)
     }
     const QFileInfo info(path);
     const QString shown = QDir::toNativeSeparators(path);
-    const auto cannotOpen = [&outcome, &shown](const QString &reason) {
-        outcome.ok = false;
-        outcome.messages << QStringLiteral("Cannot open \"%1\": %2").arg(shown, reason);
-        return outcome;
+    const auto cannotOpen = [&shown](const QString &reason) {
+        return failure(0, QStringLiteral("Cannot open \"%1\": %2").arg(shown, reason));
     };
     // A link could never be saved back, so it must not become the current file.
     if (info.isSymLink())
@@ -83,9 +90,7 @@ Document::Outcome Document::loadFile(const QString &path)
         // The path stays current, so the next upload creates the file there.
         m_currentFilePath = path;
         m_currentFileName.clear();
-        outcome.ok = false;
-        outcome.messages << QStringLiteral("file does not exists");
-        return outcome;
+        return failure(0, QStringLiteral("file does not exists"));
     }
 
     const QString tooLarge =
@@ -108,9 +113,11 @@ Document::Outcome Document::loadFile(const QString &path)
     file.close();
 
     ReadOutcome read = readConfiguration(data);
-    outcome.messages = read.messages;
+    outcome.notice = read.notice;
     if (read.status != ReadOutcome::Status::Ok) {
-        outcome.ok = false;
+        outcome.failure = read.failure;
+        if (read.status == ReadOutcome::Status::Failed)
+            outcome.failedRoutine = QLatin1String(kReaderName);
         return outcome;
     }
     m_configuration = std::move(read.configuration);
@@ -119,12 +126,9 @@ Document::Outcome Document::loadFile(const QString &path)
 
     if (read.olderLayout) {
         const Outcome rewrite = saveFile(path);
-        if (!rewrite.ok) {
-            outcome.ok = false;
-            outcome.errorNumber = rewrite.errorNumber;
-            outcome.errorDescription = rewrite.errorDescription;
-            outcome.messages << readFailureMessage(rewrite.errorNumber, rewrite.errorDescription,
-                                                   QLatin1String(kSaverName));
+        if (!rewrite.ok()) {
+            outcome.failure = rewrite.failure;
+            outcome.failedRoutine = QLatin1String(kSaverName);
         }
     }
     return outcome;

@@ -1,9 +1,11 @@
 #pragma once
 
 #include "model/configuration.h"
+#include "model/failure.h"
 
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 namespace qx40 {
 
@@ -24,15 +26,20 @@ public:
 
     struct Outcome
     {
-        bool ok = true;
         // The configuration was replaced by the file's.
         bool loaded = false;
+        // The compatibility notice of an older file, or empty.
+        QString notice;
+        // Why the load or save failed. A save's failure carries its number, which callers
+        // that report it apart (the upload shows it in two boxes) read.
+        std::optional<Failure> failure;
+        // The routine a numbered failure's "Error Msg" line names; empty when the description
+        // is shown alone.
+        QString failedRoutine;
+
+        bool ok() const { return !failure; }
         // Messages for OK boxes with the application's title, in the order to show them.
-        QStringList messages;
-        // For a failed save: the error's number and description, for callers that report
-        // them apart (the upload shows them in two boxes).
-        int errorNumber = 0;
-        QString errorDescription;
+        QStringList messages() const;
     };
 
     // load_file: makes the path current, reads the file and takes its configuration over only

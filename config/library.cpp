@@ -1,6 +1,6 @@
 #include "config/library.h"
 
-#include "app/constants.h"
+#include "model/constants.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -48,14 +48,16 @@ Listing listConfigurations()
     Listing listing;
     const QString folder = libraryFolderPath();
     if (!QDir().mkpath(folder)) {
-        listing.error = QStringLiteral("The configuration folder \"%1\" could not be created.")
-                            .arg(QDir::toNativeSeparators(folder));
+        listing.failure =
+            Failure{0, QStringLiteral("The configuration folder \"%1\" could not be created.")
+                           .arg(QDir::toNativeSeparators(folder))};
         return listing;
     }
     const QFileInfo info(folder);
     if (!info.isDir() || !info.isReadable()) {
-        listing.error = QStringLiteral("The configuration folder \"%1\" could not be read.")
-                            .arg(QDir::toNativeSeparators(folder));
+        listing.failure =
+            Failure{0, QStringLiteral("The configuration folder \"%1\" could not be read.")
+                           .arg(QDir::toNativeSeparators(folder))};
         return listing;
     }
     // Hidden, because a file named only ".qxc" is listed (as the empty name).
@@ -69,19 +71,19 @@ Listing listConfigurations()
     return listing;
 }
 
-std::optional<QString> nameRefusal(const QString &name)
+std::optional<Failure> nameRefusal(const QString &name)
 {
     if (name.contains(QLatin1Char('/')) || name.contains(QLatin1Char('\\')) ||
         name == QLatin1String(".") || name == QLatin1String(".."))
-        return QStringLiteral("\"%1\" cannot be used as a configuration name: a name may not "
-                              "contain / or \\ and may not be . or ..")
-            .arg(name);
+        return Failure{0, QStringLiteral("\"%1\" cannot be used as a configuration name: a name "
+                                         "may not contain / or \\ and may not be . or ..")
+                              .arg(name)};
     // A pasted NUL would cut the file name short; other control characters make names no list
     // can show.
     if (std::any_of(name.cbegin(), name.cend(),
                     [](QChar c) { return c.category() == QChar::Other_Control; }))
-        return QStringLiteral("A configuration name may not contain control characters such as "
-                              "a line break, a tab or a NUL.");
+        return Failure{0, QStringLiteral("A configuration name may not contain control "
+                                         "characters such as a line break, a tab or a NUL.")};
     return std::nullopt;
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "model/failure.h"
+
 #include <QString>
 #include <QStringList>
 #include <optional>
@@ -20,14 +22,14 @@ QStringList sortCollection(const QStringList &names);
 
 struct Listing
 {
-    QStringList names; // configuration names, sorted, without ".qxc"
-    QString error;     // empty unless the folder could not be created or read
+    QStringList names;              // configuration names, sorted, without ".qxc"
+    std::optional<Failure> failure; // the folder could not be created or read
 };
 // Creates the folder when missing and lists its configurations.
 Listing listConfigurations();
 
 // Why a typed name cannot be saved in the library (it would leave the folder, or holds control
 // characters), or nothing.
-std::optional<QString> nameRefusal(const QString &name);
+std::optional<Failure> nameRefusal(const QString &name);
 
 } // namespace qx40

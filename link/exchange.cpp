@@ -1,13 +1,8 @@
 #include "link/exchange.h"
 
+#include "link/protocol.h"
+
 namespace qx40 {
-
-namespace {
-
-constexpr std::uint8_t kByteReply = 9;
-constexpr std::uint8_t kStringReply = 6;
-
-} // namespace
 
 void Exchange::waitForReply(std::uint8_t expected)
 {
@@ -29,14 +24,14 @@ void Exchange::sendByte(std::uint8_t value)
 {
     m_operation = Operation::Byte;
     write(value);
-    waitForReply(kByteReply);
+    waitForReply(kByteAcknowledgement);
 }
 
 void Exchange::sendString(const QByteArray &text)
 {
     if (text.isEmpty()) {
         m_operation = Operation::None;
-        emit done();
+        emit done(m_replyStatus == 1);
         return;
     }
     m_operation = Operation::String;
@@ -53,7 +48,7 @@ void Exchange::write(std::uint8_t byte)
 void Exchange::sendNextStringByte()
 {
     write(std::uint8_t(m_string.at(m_position++)));
-    waitForReply(kStringReply);
+    waitForReply(kStringAcknowledgement);
 }
 
 void Exchange::received(const QByteArray &bytes)
@@ -62,7 +57,7 @@ void Exchange::received(const QByteArray &bytes)
     drain();
 }
 
-void Exchange::Timer1_Timer()
+void Exchange::replyTimedOut()
 {
     if (!m_waiting)
         return;
@@ -123,7 +118,7 @@ void Exchange::complete()
     if (operation == Operation::Byte && m_replyStatus == 1)
         ++m_progressCount;
     m_operation = Operation::None;
-    emit done();
+    emit done(m_replyStatus == 1);
 }
 
 } // namespace qx40

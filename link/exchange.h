@@ -7,7 +7,8 @@
 namespace qx40 {
 
 // The acknowledged exchange with the box, kept off the port and off the clock: it is fed the
-// bytes the port received and Timer1's tick, and asks for writes and for Timer1 to run.
+// bytes the port received and the reply time-out, and asks for writes and for the reply timer
+// to run.
 // A wait ends at the first expected byte and drops any other. The read that opens a wait takes
 // one byte that was already waiting; that byte counts for the outcome but does not end the
 // wait, so the wait then runs until an expected byte or the time-out.
@@ -18,7 +19,8 @@ class Exchange : public QObject
 public:
     using QObject::QObject;
 
-    // Each primitive ends with done(); replyStatus() then tells how.
+    // Each primitive ends with done(), which tells whether the reply came; so does
+    // replyStatus() afterwards.
     void waitForReply(std::uint8_t expected);
     // Sends value and awaits 9.
     void sendByte(std::uint8_t value);
@@ -30,7 +32,8 @@ public:
 
     // The port's side.
     void received(const QByteArray &bytes);
-    void Timer1_Timer();
+    // The reply timer ran out: the wait ends on what was read so far.
+    void replyTimedOut();
 
     // Ends any wait without an outcome and forgets unread input.
     void cancel();
@@ -42,10 +45,11 @@ public:
 
 signals:
     void writeRequested(char byte);
-    // Timer1: started from zero when a wait starts, stopped when it ends.
+    // The reply timer: started from zero when a wait starts, stopped when it ends.
     void waitStarted();
     void waitEnded();
-    void done();
+    // An empty string keeps the result of the exchange before it.
+    void done(bool acknowledged);
 
 private:
     enum class Operation { None, Wait, Byte, String };

@@ -2,7 +2,7 @@
 
 namespace qx40 {
 
-PortError portErrorFor(QSerialPort::SerialPortError error, const QString &text)
+Failure portErrorFor(QSerialPort::SerialPortError error, const QString &text)
 {
     switch (error) {
     case QSerialPort::PermissionError:
@@ -14,7 +14,7 @@ PortError portErrorFor(QSerialPort::SerialPortError error, const QString &text)
     }
 }
 
-PortError lineLostError(const QString &device)
+Failure lineLostError(const QString &device)
 {
     return {kLineLost, QStringLiteral("The connection to %1 was lost").arg(device)};
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "model/failure.h"
+
 #include <QSerialPort>
 #include <QString>
 
@@ -16,20 +18,17 @@ inline constexpr int kUnsendableConfiguration = 8200;
 // met the end of the file or a read or write failed. Every way reads the same to the user.
 inline constexpr int kLineLost = 8300;
 
-struct PortError
+// Held by another opener, or not open when used.
+inline bool isPortUnavailable(const Failure &failure)
 {
-    int number = 0;
-    QString description;
-
-    // Held by another opener, or not open when used.
-    bool isPortUnavailable() const { return number == kPortInUse || number == kPortNotOpen; }
-};
+    return failure.number == kPortInUse || failure.number == kPortNotOpen;
+}
 
 // Qt's permission error covers a port locked or held exclusively by another opener, and a
 // device the user may not open: both mean the port is not available to us.
-PortError portErrorFor(QSerialPort::SerialPortError error, const QString &text);
+Failure portErrorFor(QSerialPort::SerialPortError error, const QString &text);
 // Names the device rather than giving Qt's text: at the end of the file Qt reports whatever
 // errno an earlier call left behind.
-PortError lineLostError(const QString &device);
+Failure lineLostError(const QString &device);
 
 } // namespace qx40

@@ -26,7 +26,7 @@ PortProbe probePort(int n)
     }
     if (portErrorFor(port.error(), port.errorString()).number == kPortInUse) {
         probe.result = ProbeResult::InUse;
-        probe.reason = unavailableReason(probe.device);
+        probe.failure = Failure{kPortInUse, unavailableReason(probe.device)};
     }
     return probe;
 }
@@ -57,7 +57,7 @@ QList<PortEntry> fillPortList()
             break;
         case ProbeResult::InUse:
             // The reason names the device too.
-            entries.append({name + QLatin1String("  (not available)"), probe.reason});
+            entries.append({name + QLatin1String("  (not available)"), probe.failure->description});
             break;
         }
     }

@@ -1,8 +1,11 @@
 #pragma once
 
+#include "model/failure.h"
+
 #include <QList>
 #include <QString>
 #include <cstdint>
+#include <optional>
 
 namespace qx40 {
 
@@ -13,7 +16,8 @@ struct PortProbe
 {
     ProbeResult result = ProbeResult::Absent;
     QString device; // the system device behind the COM number, when there is one
-    QString reason; // why an in-use port cannot be opened (held, or no permission)
+    // Why an in-use port cannot be opened (held, or no permission).
+    std::optional<Failure> failure;
 };
 
 // Opens COM<n> and closes it again at once; never leaves the port open.

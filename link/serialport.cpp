@@ -18,7 +18,7 @@ SerialPort::~SerialPort()
     close();
 }
 
-std::optional<PortError> SerialPort::open(const QString &device)
+std::optional<Failure> SerialPort::open(const QString &device)
 {
     close();
     m_device = device;
@@ -28,7 +28,7 @@ std::optional<PortError> SerialPort::open(const QString &device)
     m_port.setParity(QSerialPort::NoParity);
     m_port.setStopBits(QSerialPort::OneStop);
     if (!m_port.open(QIODevice::ReadWrite)) {
-        const PortError error = portErrorFor(m_port.error(), m_port.errorString());
+        const Failure error = portErrorFor(m_port.error(), m_port.errorString());
         m_port.clearError();
         return error;
     }
@@ -87,7 +87,7 @@ void SerialPort::fail()
     reportLater(lineLostError(m_device));
 }
 
-void SerialPort::reportLater(const PortError &error)
+void SerialPort::reportLater(const Failure &error)
 {
     // Queued, so that no caller of write() finds itself re-entered.
     QMetaObject::invokeMethod(

@@ -22,7 +22,7 @@ public:
     ~SerialPort() override;
 
     // Opens device for this process alone, dropping input that waited from before.
-    std::optional<PortError> open(const QString &device);
+    std::optional<Failure> open(const QString &device);
     // Closing a port that is not open is no error.
     void close();
     bool isOpen() const { return m_open; }
@@ -32,12 +32,12 @@ public:
 signals:
     void received(const QByteArray &bytes);
     // Arrives from the event loop, once, with the port already closed.
-    void failed(const qx40::PortError &error);
+    void failed(const qx40::Failure &error);
 
 private:
     void onError(QSerialPort::SerialPortError error);
     void fail();
-    void reportLater(const PortError &error);
+    void reportLater(const Failure &error);
 
     QSerialPort m_port;
     QString m_device;

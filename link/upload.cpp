@@ -12,15 +12,14 @@ namespace {
 
 constexpr int kReplyTimeoutMs = 500;
 
-UploadOutcome errorOutcome(const PortError &error, UploadOutcome::Stage stage, int item)
+UploadOutcome errorOutcome(const Failure &error, UploadOutcome::Stage stage, int item)
 {
     UploadOutcome outcome;
     outcome.kind =
-        error.isPortUnavailable() ? UploadOutcome::Kind::PortBusy : UploadOutcome::Kind::Error;
+        isPortUnavailable(error) ? UploadOutcome::Kind::PortBusy : UploadOutcome::Kind::Error;
     outcome.stage = stage;
     outcome.item = item;
-    outcome.errorNumber = error.number;
-    outcome.errorDescription = error.description;
+    outcome.failure = error;
     return outcome;
 }
 
@@ -35,7 +34,7 @@ public:
     bool start(int comPort, const Configuration &configuration);
     void finish(const UploadOutcome &outcome);
     void finishLater(const UploadOutcome &outcome);
-    void finishLater(const PortError &error);
+    void finishLater(const Failure &error);
 
     Upload &m_upload;
     SerialPort m_port;
@@ -54,14 +53,13 @@ UploadEngine::UploadEngine(Upload &upload) : m_upload(upload), m_timer1(new QTim
     m_timer1->setObjectName(QStringLiteral("Timer1"));
     m_timer1->setSingleShot(true);
     m_timer1->setTimerType(Qt::PreciseTimer);
-    Exchange &exchange = m_sequence.exchange();
-    QObject::connect(m_timer1, &QTimer::timeout, &exchange, &Exchange::Timer1_Timer);
-    QObject::connect(&exchange, &Exchange::waitStarted, m_timer1,
+    QObject::connect(m_timer1, &QTimer::timeout, &m_sequence, &UploadSequence::replyTimedOut);
+    QObject::connect(&m_sequence, &UploadSequence::waitStarted, m_timer1,
                      [this] { m_timer1->start(m_replyTimeout); });
-    QObject::connect(&exchange, &Exchange::waitEnded, m_timer1, &QTimer::stop);
-    QObject::connect(&exchange, &Exchange::writeRequested, &m_port, &SerialPort::write);
-    QObject::connect(&m_port, &SerialPort::received, &exchange, &Exchange::received);
-    QObject::connect(&m_port, &SerialPort::failed, &m_upload, [this](const PortError &error) {
+    QObject::connect(&m_sequence, &UploadSequence::waitEnded, m_timer1, &QTimer::stop);
+    QObject::connect(&m_sequence, &UploadSequence::writeRequested, &m_port, &SerialPort::write);
+    QObject::connect(&m_port, &SerialPort::received, &m_sequence, &UploadSequence::received);
+    QObject::connect(&m_port, &SerialPort::failed, &m_upload, [this](const Failure &error) {
         if (m_running)
             finish(errorOutcome(error, m_sequence.stage(), m_sequence.item()));
     });
@@ -78,7 +76,7 @@ bool UploadEngine::start(int comPort, const Configuration &configuration)
     m_running = true;
     ++m_generation;
     m_progressTotal = progressTotalFor(configuration);
-    m_sequence.exchange().resetProgressCount();
+    m_sequence.resetProgressCount();
 
     if (!baudRateBytes(configuration.baudRate)) {
         finishLater({kUnsendableConfiguration,
@@ -112,7 +110,7 @@ void UploadEngine::finishLater(const UploadOutcome &outcome)
         Qt::QueuedConnection);
 }
 
-void UploadEngine::finishLater(const PortError &error)
+void UploadEngine::finishLater(const Failure &error)
 {
     finishLater(errorOutcome(error, UploadOutcome::Stage::Sync, 0));
 }
@@ -176,7 +174,7 @@ void Upload::abort()
 
 int Upload::progressCount() const
 {
-    return m_engine->m_sequence.exchange().progressCount();
+    return m_engine->m_sequence.progressCount();
 }
 
 int Upload::progressTotal() const

@@ -1,6 +1,6 @@
 #include "link/uploadmessages.h"
 
-#include "app/constants.h"
+#include "model/constants.h"
 
 namespace qx40 {
 

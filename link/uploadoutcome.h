@@ -1,7 +1,10 @@
 #pragma once
 
+#include "model/failure.h"
+
 #include <QMetaType>
 #include <QString>
+#include <optional>
 
 namespace qx40 {
 
@@ -13,7 +16,7 @@ struct UploadOutcome
         NoSync,         // no 10 in answer to the sync byte 170
         Unacknowledged, // a header, length or string byte went unanswered
         PortBusy,       // the port is held (8005) or was not open when used (8012)
-        Error,          // any other port error; errorNumber and errorDescription say which
+        Error,          // any other port error; the failure says which
         Aborted,        // stopped by abort(): nothing is reported to the user
     };
     enum class Stage { Sync, BaudRate, Startup, Length, String };
@@ -21,8 +24,8 @@ struct UploadOutcome
     Kind kind = Kind::Success;
     Stage stage = Stage::Sync;
     int item = 0; // 1 to 33 at the length and string stages
-    int errorNumber = 0;
-    QString errorDescription;
+    // Set for PortBusy and Error.
+    std::optional<Failure> failure;
 };
 
 } // namespace qx40

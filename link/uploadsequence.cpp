@@ -1,17 +1,25 @@
 #include "link/uploadsequence.h"
 
+#include "link/protocol.h"
+
 namespace qx40 {
-
-namespace {
-
-constexpr std::uint8_t kSync = 170;
-constexpr std::uint8_t kSyncReply = 10;
-
-} // namespace
 
 UploadSequence::UploadSequence(QObject *parent) : QObject(parent)
 {
     connect(&m_exchange, &Exchange::done, this, &UploadSequence::onDone);
+    connect(&m_exchange, &Exchange::writeRequested, this, &UploadSequence::writeRequested);
+    connect(&m_exchange, &Exchange::waitStarted, this, &UploadSequence::waitStarted);
+    connect(&m_exchange, &Exchange::waitEnded, this, &UploadSequence::waitEnded);
+}
+
+void UploadSequence::received(const QByteArray &bytes)
+{
+    m_exchange.received(bytes);
+}
+
+void UploadSequence::replyTimedOut()
+{
+    m_exchange.replyTimedOut();
 }
 
 void UploadSequence::start(const Configuration &configuration)
@@ -53,12 +61,12 @@ int UploadSequence::item() const
     return m_steps.empty() ? 0 : m_steps[m_current].item;
 }
 
-void UploadSequence::onDone()
+void UploadSequence::onDone(bool acknowledged)
 {
     if (!m_running)
         return;
     const Step &step = m_steps[m_current];
-    if (m_exchange.replyStatus() != 1) {
+    if (!acknowledged) {
         UploadOutcome outcome;
         outcome.kind = step.stage == UploadOutcome::Stage::Sync
                            ? UploadOutcome::Kind::NoSync

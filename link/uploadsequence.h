@@ -18,8 +18,6 @@ class UploadSequence : public QObject
 public:
     explicit UploadSequence(QObject *parent = nullptr);
 
-    Exchange &exchange() { return m_exchange; }
-
     // The configuration must be sendable (its baud rate one of the list).
     void start(const Configuration &configuration);
     // Stops without an outcome.
@@ -28,8 +26,19 @@ public:
     // The stage of the byte being exchanged, or of the last one.
     UploadOutcome::Stage stage() const;
     int item() const;
+    // Bytes acknowledged since the last start.
+    int progressCount() const { return m_exchange.progressCount(); }
+    void resetProgressCount() { m_exchange.resetProgressCount(); }
+
+    // The port's side.
+    void received(const QByteArray &bytes);
+    void replyTimedOut();
 
 signals:
+    void writeRequested(char byte);
+    // The reply timer: started from zero when a wait starts, stopped when it ends.
+    void waitStarted();
+    void waitEnded();
     void synchronised();
     void finished(const qx40::UploadOutcome &outcome);
 
@@ -42,7 +51,7 @@ private:
     };
 
     void next();
-    void onDone();
+    void onDone(bool acknowledged);
 
     Exchange m_exchange;
     std::vector<Step> m_steps;

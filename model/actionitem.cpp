@@ -12,6 +12,61 @@ void ActionItem::clear()
     nextElement = 1;
 }
 
+void ActionItem::append(const QByteArray &bytes, const QByteArray &token)
+{
+    const int s = nextElement;
+    size(s) = std::int16_t(bytes.size());
+    this->bytes(s) = bytes;
+    this->token(s) = token;
+    stringLength = std::uint8_t(stringLength + bytes.size());
+    displayLength = std::int16_t(displayLength + token.size());
+    nextElement = std::uint8_t(nextElement + 1);
+}
+
+void ActionItem::removeLast()
+{
+    if (nextElement > 1) {
+        nextElement = std::uint8_t(nextElement - 1);
+        const int s = nextElement;
+        stringLength = std::uint8_t(stringLength - bytes(s).size());
+        displayLength = std::int16_t(displayLength - token(s).size());
+        size(s) = 0;
+        bytes(s).clear();
+        token(s).clear();
+        return;
+    }
+    nextElement = 1;
+    displayLength = 0;
+    size(1) = 0;
+    bytes(1).clear();
+    token(1).clear();
+}
+
+bool ActionItem::assign(const QList<Slot> &elements, qint64 stringLength, qint64 displayLength)
+{
+    if (elements.size() > kSlotCount)
+        return false;
+    qint64 bytesHeld = 0;
+    qint64 tokensHeld = 0;
+    for (const Slot &element : elements) {
+        bytesHeld += element.bytes.size();
+        tokensHeld += element.token.size();
+    }
+    if (bytesHeld != stringLength || tokensHeld != displayLength)
+        return false;
+    clear();
+    for (int k = 1; k <= elements.size(); ++k) {
+        const Slot &element = elements[k - 1];
+        size(k) = std::int16_t(element.bytes.size());
+        bytes(k) = element.bytes;
+        token(k) = element.token;
+    }
+    nextElement = std::uint8_t(elements.size() + 1);
+    this->stringLength = std::uint8_t(stringLength);
+    this->displayLength = std::int16_t(displayLength);
+    return true;
+}
+
 QByteArray ActionItem::serialString() const
 {
     QByteArray out;

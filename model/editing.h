@@ -27,8 +27,9 @@ enum class TextChange {
 // composeDisplayText afterwards, which undoes any edit that did not become an element.
 TextChange applyTextChange(ActionItem &item, const QByteArray &text);
 
-// Key codes as the editor's key-down rule numbers them.
-enum VirtualKey : int {
+// Windows virtual-key codes: the editor's key-down rule numbers keys this way on every
+// platform, and the window translates Qt's keys into them.
+enum WindowsVirtualKey : int {
     VkBackspace = 8,
     VkTab = 9,
     VkEnter = 13,

@@ -52,32 +52,12 @@ QByteArray composeDisplayText(const ActionItem &item)
 
 void appendElement(ActionItem &item, const Element &element)
 {
-    const int s = item.nextElement;
-    item.size(s) = std::int16_t(element.bytes.size());
-    item.bytes(s) = element.bytes;
-    item.token(s) = element.token;
-    item.stringLength = std::uint8_t(item.stringLength + element.bytes.size());
-    item.displayLength = std::int16_t(item.displayLength + element.token.size());
-    item.nextElement = std::uint8_t(item.nextElement + 1);
+    item.append(element.bytes, element.token);
 }
 
 void removeLastElement(ActionItem &item)
 {
-    if (item.nextElement > 1) {
-        item.nextElement = std::uint8_t(item.nextElement - 1);
-        const int s = item.nextElement;
-        item.stringLength = std::uint8_t(item.stringLength - item.bytes(s).size());
-        item.displayLength = std::int16_t(item.displayLength - item.token(s).size());
-        item.size(s) = 0;
-        item.bytes(s).clear();
-        item.token(s).clear();
-        return;
-    }
-    item.nextElement = 1;
-    item.displayLength = 0;
-    item.size(1) = 0;
-    item.bytes(1).clear();
-    item.token(1).clear();
+    item.removeLast();
 }
 
 } // namespace qx40

@@ -1,7 +1,7 @@
 #include "model/summary.h"
 
-#include "app/constants.h"
 #include "model/configuration.h"
+#include "model/constants.h"
 #include "model/elements.h"
 
 namespace qx40 {

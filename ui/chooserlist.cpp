@@ -12,7 +12,7 @@ void fillChooserList(QWidget *window, QComboBox *list, const QStringList &fixedE
     list->clear();
     list->addItems(fixedEntries);
     const Listing listing = listConfigurations();
-    if (listing.error.isEmpty())
+    if (!listing.failure)
         list->addItems(listing.names);
     list->setCurrentIndex(0);
     showListingFailure(window, listing);

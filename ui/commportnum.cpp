@@ -1,6 +1,6 @@
 #include "ui/commportnum.h"
 
-#include "app/constants.h"
+#include "model/constants.h"
 #include "ui/mainwindowapi.h"
 #include "ui/openfile.h"
 #include "ui/usermessages.h"

@@ -1,6 +1,6 @@
 #include "ui/helpform.h"
 
-#include "app/constants.h"
+#include "model/constants.h"
 #include "ui/backdrop.h"
 #include "ui/layout.h"
 

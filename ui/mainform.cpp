@@ -1,6 +1,6 @@
 #include "ui/mainform.h"
 
-#include "app/constants.h"
+#include "model/constants.h"
 #include "model/elements.h"
 #include "model/summary.h"
 #include "ui/configurationview.h"
@@ -158,7 +158,7 @@ bool MainForm::save_file(const QString &path)
     QApplication::restoreOverrideCursor();
     showCaption();
     showDocumentOutcome(this, outcome);
-    return outcome.ok;
+    return outcome.ok();
 }
 
 Document::Outcome MainForm::writeFile(const QString &path, const Configuration &configuration)

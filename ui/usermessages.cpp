@@ -64,29 +64,29 @@ void showNameMissing(QWidget *window)
 
 void showListingFailure(QWidget *window, const Listing &listing)
 {
-    if (!listing.error.isEmpty())
-        showMessage(window, listing.error);
+    if (listing.failure)
+        showMessage(window, listing.failure->description);
 }
 
 bool refuseName(QWidget *window, const QString &name)
 {
-    const std::optional<QString> refusal = nameRefusal(name);
+    const std::optional<Failure> refusal = nameRefusal(name);
     if (refusal)
-        showMessage(window, *refusal);
+        showMessage(window, refusal->description);
     return refusal.has_value();
 }
 
 void showDocumentOutcome(QWidget *window, const Document::Outcome &outcome)
 {
-    for (const QString &message : outcome.messages)
+    for (const QString &message : outcome.messages())
         showMessage(window, message);
 }
 
 bool showSaveBeforeUpload(QWidget *window, const Document::Outcome &outcome)
 {
-    if (!outcome.ok)
-        showErrorReport(window, outcome.errorNumber, outcome.errorDescription);
-    return outcome.ok;
+    if (!outcome.ok())
+        showErrorReport(window, outcome.failure->number, outcome.failure->description);
+    return outcome.ok();
 }
 
 void showUploadOutcome(QWidget *window, const UploadOutcome &outcome,
@@ -109,7 +109,8 @@ void showUploadOutcome(QWidget *window, const UploadOutcome &outcome,
         showMessage(window, portNotAvailableText(), portNotAvailableTitle());
         break;
     case UploadOutcome::Kind::Error:
-        showErrorReport(window, outcome.errorNumber, outcome.errorDescription);
+        showErrorReport(window, outcome.failure ? outcome.failure->number : 0,
+                        outcome.failure ? outcome.failure->description : QString());
         break;
     case UploadOutcome::Kind::Aborted:
         break;

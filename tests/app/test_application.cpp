@@ -1,6 +1,6 @@
 #include "app/application.h"
-#include "app/constants.h"
 #include "app/startup.h"
+#include "model/constants.h"
 #include "support/fakeports.h"
 #include "ui/commportnum.h"
 #include "ui/mainform.h"

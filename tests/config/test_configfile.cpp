@@ -54,7 +54,7 @@ void TestConfigFile::workedExamples()
 
     const ReadOutcome read = readConfiguration(file);
     QCOMPARE(read.status, ReadOutcome::Status::Ok);
-    QCOMPARE(read.messages, QStringList());
+    QCOMPARE(read.messages(), QStringList());
     QVERIFY(!read.olderLayout);
     QVERIFY(read.configuration == configuration);
 }
@@ -114,7 +114,7 @@ void TestConfigFile::versions()
     const QByteArray file = fixtures::withLine(fixtures::read("worked-example.qxc"), 2, version);
     const ReadOutcome read = readConfiguration(file);
     QCOMPARE(read.status, ReadOutcome::Status::Ok);
-    QCOMPARE(read.messages, messages);
+    QCOMPARE(read.messages(), messages);
     QVERIFY(!read.olderLayout);
     QVERIFY(read.configuration == fixtures::workedExample());
 }
@@ -138,7 +138,7 @@ void TestConfigFile::versionNotANumber()
     const ReadOutcome read = readConfiguration(file);
     QCOMPARE(read.status, ReadOutcome::Status::Failed);
     QCOMPARE(
-        read.messages,
+        read.messages(),
         QStringList{"Error Number: 2\r\nError Msg   : Version is not a number readConfiguration"});
 }
 
@@ -178,7 +178,7 @@ void TestConfigFile::lenientLines()
 {
     QFETCH(QByteArray, file);
     const ReadOutcome read = readConfiguration(file);
-    QCOMPARE(read.messages, QStringList());
+    QCOMPARE(read.messages(), QStringList());
     QCOMPARE(read.status, ReadOutcome::Status::Ok);
     QVERIFY(read.configuration == fixtures::workedExample());
 }

@@ -1,6 +1,6 @@
-#include "app/constants.h"
 #include "config/configfile.h"
 #include "config/document.h"
+#include "model/constants.h"
 #include "support/configurations.h"
 #include "support/filecontents.h"
 #include "support/filesizelimit.h"
@@ -93,7 +93,7 @@ void TestDocument::loadWorkedExample(Document &document)
     const QString path = m_dir->filePath("Lobby.qxc");
     QVERIFY(put(path, fixtures::read("worked-example.qxc")));
     const Document::Outcome outcome = document.loadFile(path);
-    QVERIFY(outcome.ok && outcome.loaded);
+    QVERIFY(outcome.ok() && outcome.loaded);
     QVERIFY(document.configuration() == fixtures::workedExample());
 }
 
@@ -123,8 +123,8 @@ void TestDocument::saveMakesFileCurrent()
     appendElement(document.configuration().table.item(33), carriageReturnElement());
     const QString path = m_dir->filePath("Other.qxc");
     const Document::Outcome outcome = document.saveFile(path);
-    QVERIFY(outcome.ok);
-    QCOMPARE(outcome.messages, QStringList());
+    QVERIFY(outcome.ok());
+    QCOMPARE(outcome.messages(), QStringList());
     QCOMPARE(document.currentFilePath(), path);
     QCOMPARE(document.currentFileName(), QString("Other.qxc"));
     QCOMPARE(document.caption(), QString("Other.qxc  -  QX-40"));
@@ -140,7 +140,7 @@ void TestDocument::saveKeptConfiguration()
     appendElement(document.configuration().table.item(2), carriageReturnElement());
     const Configuration edited = document.configuration();
     const QString path = m_dir->filePath("Kept.qxc");
-    QVERIFY(document.saveFile(path, kept).ok);
+    QVERIFY(document.saveFile(path, kept).ok());
     QCOMPARE(contents(path), fixtures::read("worked-example.qxc"));
     QVERIFY(document.configuration() == edited);
     QCOMPARE(document.currentFilePath(), path);
@@ -189,9 +189,9 @@ void TestDocument::pathsThatReadNothing()
 
     const QString path = m_dir->path() + "/" + fileName;
     const Document::Outcome outcome = document.loadFile(path);
-    QCOMPARE(outcome.ok, messages.isEmpty());
+    QCOMPARE(outcome.ok(), messages.isEmpty());
     QVERIFY(!outcome.loaded);
-    QCOMPARE(outcome.messages, messages);
+    QCOMPARE(outcome.messages(), messages);
     QCOMPARE(document.currentFilePath(), path);
     QCOMPARE(document.currentFileName(), currentName);
     QCOMPARE(document.caption(), before.caption);
@@ -276,9 +276,9 @@ void TestDocument::failedReadChangesNothing()
     const QString path = m_dir->filePath("Bad.qxc");
     QVERIFY(put(path, file));
     const Document::Outcome outcome = document.loadFile(path);
-    QVERIFY(!outcome.ok);
+    QVERIFY(!outcome.ok());
     QVERIFY(!outcome.loaded);
-    QCOMPARE(outcome.messages, messages);
+    QCOMPARE(outcome.messages(), messages);
     QVERIFY(Snapshot(document) == before);
     QCOMPARE(contents(path), file);
 }
@@ -293,10 +293,10 @@ void TestDocument::fileThatCannotBeOpened()
     QCOMPARE(mkfifo(QFile::encodeName(path).constData(), 0600), 0);
 
     const Document::Outcome outcome = document.loadFile(path);
-    QVERIFY(!outcome.ok);
-    QCOMPARE(outcome.messages.size(), 1);
-    QVERIFY2(outcome.messages.first().startsWith("Cannot open \"" + path + "\""),
-             qPrintable(outcome.messages.first()));
+    QVERIFY(!outcome.ok());
+    QCOMPARE(outcome.messages().size(), 1);
+    QVERIFY2(outcome.messages().first().startsWith("Cannot open \"" + path + "\""),
+             qPrintable(outcome.messages().first()));
     QVERIFY(Snapshot(document) == before);
 }
 
@@ -306,8 +306,8 @@ void TestDocument::olderVersionIsRewritten()
     QVERIFY(put(path, fixtures::read("version-1.1.qxc")));
     Document document;
     const Document::Outcome outcome = document.loadFile(path);
-    QVERIFY(outcome.ok && outcome.loaded);
-    QCOMPARE(outcome.messages, QStringList());
+    QVERIFY(outcome.ok() && outcome.loaded);
+    QCOMPARE(outcome.messages(), QStringList());
     QVERIFY(document.configuration() == fixtures::version11());
     QCOMPARE(contents(path), fixtures::read("version-1.1-rewritten.qxc"));
     QCOMPARE(document.currentFilePath(), path);
@@ -326,11 +326,11 @@ void TestDocument::olderVersionRewriteFails()
         const FileSizeLimit limit(16);
         outcome = document.loadFile(path);
     }
-    QVERIFY(!outcome.ok);
+    QVERIFY(!outcome.ok());
     QVERIFY(outcome.loaded);
-    QCOMPARE(outcome.errorNumber, 21);
-    QCOMPARE(outcome.messages.size(), 1);
-    const QString message = outcome.messages.first();
+    QCOMPARE(outcome.failure->number, 21);
+    QCOMPARE(outcome.messages().size(), 1);
+    const QString message = outcome.messages().first();
     QVERIFY2(message.startsWith("Error Number: 21\r\nError Msg   : Cannot write \"" + path + "\""),
              qPrintable(message));
     QVERIFY(message.endsWith(" saveFile"));
@@ -345,8 +345,8 @@ void TestDocument::oldVersionNoticeThenLoad()
     QVERIFY(put(path, fixtures::withLine(fixtures::read("worked-example.qxc"), 2, "0.9")));
     Document document;
     const Document::Outcome outcome = document.loadFile(path);
-    QVERIFY(outcome.ok && outcome.loaded);
-    QCOMPARE(outcome.messages,
+    QVERIFY(outcome.ok() && outcome.loaded);
+    QCOMPARE(outcome.messages(),
              QStringList{"This QX-40 Configuration file may not be compatible with this "
                          "software version 1.2"});
     QVERIFY(document.configuration() == fixtures::workedExample());
@@ -390,10 +390,10 @@ void TestDocument::failedSaveChangesNothing()
             limit.emplace(rlim_t(sizeLimit));
         outcome = document.saveFile(path);
     }
-    QVERIFY(!outcome.ok);
-    QCOMPARE(outcome.errorNumber, errorNumber);
-    QCOMPARE(outcome.errorDescription, description + " \"" + path + "\": " + reason);
-    QCOMPARE(outcome.messages, QStringList{outcome.errorDescription});
+    QVERIFY(!outcome.ok());
+    QCOMPARE(outcome.failure->number, errorNumber);
+    QCOMPARE(outcome.failure->description, description + " \"" + path + "\": " + reason);
+    QCOMPARE(outcome.messages(), QStringList{outcome.failure->description});
     QVERIFY(Snapshot(document) == before);
     QCOMPARE(contents(m_dir->filePath("Lobby.qxc")), fixtures::read("worked-example.qxc"));
     QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files), QStringList{"Lobby.qxc"});
@@ -418,9 +418,10 @@ void TestDocument::fullDiskNamesTheCause()
     const Document::Outcome outcome = document.saveFile(path);
     const QStringList left = QDir(small.path()).entryList(QDir::Files | QDir::Hidden);
     umount(where.constData());
-    QVERIFY(!outcome.ok);
-    QCOMPARE(outcome.errorNumber, 21);
-    QCOMPARE(outcome.errorDescription, "Cannot write \"" + path + "\": No space left on device");
+    QVERIFY(!outcome.ok());
+    QCOMPARE(outcome.failure->number, 21);
+    QCOMPARE(outcome.failure->description,
+             "Cannot write \"" + path + "\": No space left on device");
     QCOMPARE(left, QStringList());
     QCOMPARE(document.currentFilePath(), QString());
 }
@@ -464,18 +465,18 @@ void TestDocument::linksAreNeitherWrittenNorRead()
     QVERIFY(QFile::link(targetPath, link));
 
     const Document::Outcome saved = document.saveFile(link);
-    QVERIFY(!saved.ok);
-    QCOMPARE(saved.errorNumber, 20);
-    QCOMPARE(saved.messages, QStringList{"Cannot create \"" + link +
-                                         "\": it is a link; only plain "
-                                         "files in the library folder are written"});
+    QVERIFY(!saved.ok());
+    QCOMPARE(saved.failure->number, 20);
+    QCOMPARE(saved.messages(), QStringList{"Cannot create \"" + link +
+                                           "\": it is a link; only plain "
+                                           "files in the library folder are written"});
     QVERIFY(Snapshot(document) == snapshot);
 
     const Document::Outcome loaded = document.loadFile(link);
-    QVERIFY(!loaded.ok && !loaded.loaded);
-    QCOMPARE(loaded.messages, QStringList{"Cannot open \"" + link +
-                                          "\": it is a link; only plain "
-                                          "files in the library folder are read"});
+    QVERIFY(!loaded.ok() && !loaded.loaded);
+    QCOMPARE(loaded.messages(), QStringList{"Cannot open \"" + link +
+                                            "\": it is a link; only plain "
+                                            "files in the library folder are read"});
     QVERIFY(Snapshot(document) == snapshot);
 
     QVERIFY(QFileInfo(link).isSymLink());
@@ -501,7 +502,7 @@ void TestDocument::libraryFolderMayBeALink()
     Document document;
     appendElement(document.configuration().table.item(1), characterElement('x'));
     const Configuration edited = document.configuration();
-    QVERIFY(document.saveFile(folder + "/Lobby.qxc").ok);
+    QVERIFY(document.saveFile(folder + "/Lobby.qxc").ok());
     QVERIFY(document.loadFile(folder + "/Lobby.qxc").loaded);
     QVERIFY(document.configuration() == edited);
     QCOMPARE(contents(m_dir->filePath("real/Lobby.qxc")), writeConfiguration(edited));
@@ -535,10 +536,10 @@ void TestDocument::oversizedFilesAreRefused()
     loadWorkedExample(document);
     const Snapshot before(document);
     const Document::Outcome outcome = document.loadFile(path);
-    QVERIFY(!outcome.ok && !outcome.loaded);
-    QCOMPARE(outcome.messages, QStringList{"Cannot open \"" + path +
-                                           "\": it is larger than any "
-                                           "configuration file (182165 bytes at most)"});
+    QVERIFY(!outcome.ok() && !outcome.loaded);
+    QCOMPARE(outcome.messages(), QStringList{"Cannot open \"" + path +
+                                             "\": it is larger than any "
+                                             "configuration file (182165 bytes at most)"});
     QVERIFY(Snapshot(document) == before);
 }
 
@@ -561,10 +562,10 @@ void TestDocument::readIsBoundedWhereTheSizeIsUnknown()
     const Snapshot before(document);
     const Document::Outcome outcome = document.loadFile(path);
     munmap(area, size_t(page) * count);
-    QVERIFY(!outcome.ok && !outcome.loaded);
-    QCOMPARE(outcome.messages, QStringList{"Cannot open \"" + path +
-                                           "\": it is larger than any "
-                                           "configuration file (182165 bytes at most)"});
+    QVERIFY(!outcome.ok() && !outcome.loaded);
+    QCOMPARE(outcome.messages(), QStringList{"Cannot open \"" + path +
+                                             "\": it is larger than any "
+                                             "configuration file (182165 bytes at most)"});
     QVERIFY(Snapshot(document) == before);
 }
 

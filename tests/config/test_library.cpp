@@ -120,7 +120,7 @@ void TestLibrary::listingExample()
     QVERIFY(QDir().mkdir("patternConfigs/sub.qxc"));
 
     const Listing listing = listConfigurations();
-    QCOMPARE(listing.error, QString());
+    QVERIFY(!listing.failure);
     QCOMPARE(listing.names, (QStringList{"", "Zed", "a b", "a", "abc"}));
 }
 
@@ -128,7 +128,7 @@ void TestLibrary::emptyFolderIsCreated()
 {
     QVERIFY(!QFileInfo::exists("patternConfigs"));
     const Listing listing = listConfigurations();
-    QCOMPARE(listing.error, QString());
+    QVERIFY(!listing.failure);
     QVERIFY(listing.names.isEmpty());
     QVERIFY(QFileInfo(libraryFolderPath()).isDir());
 }
@@ -139,8 +139,9 @@ void TestLibrary::folderThatCannotBeCreated()
     touch("patternConfigs");
     const Listing listing = listConfigurations();
     QVERIFY(listing.names.isEmpty());
-    QVERIFY(listing.error.contains("could not be created"));
-    QVERIFY(listing.error.contains("patternConfigs"));
+    const QString error = listing.failure.value_or(Failure{}).description;
+    QVERIFY(error.contains("could not be created"));
+    QVERIFY(error.contains("patternConfigs"));
 }
 
 void TestLibrary::namesRefused_data()
@@ -174,7 +175,9 @@ void TestLibrary::namesRefused()
 {
     QFETCH(QString, name);
     QFETCH(QString, reasonHolds);
-    const std::optional<QString> reason = nameRefusal(name);
+    const std::optional<Failure> refusal = nameRefusal(name);
+    const std::optional<QString> reason =
+        refusal ? std::optional<QString>(refusal->description) : std::nullopt;
     QCOMPARE(reason.has_value(), !reasonHolds.isEmpty());
     if (reason)
         QVERIFY2(reason->contains(reasonHolds), qPrintable(*reason));

@@ -16,6 +16,8 @@ struct Harness
     Exchange exchange;
     QByteArray writes;
     int done = 0;
+    // What each done() said.
+    QList<bool> results;
     int timerStarts = 0;
     int timerStops = 0;
 
@@ -23,7 +25,10 @@ struct Harness
     {
         QObject::connect(&exchange, &Exchange::writeRequested,
                          [this](char byte) { writes.append(byte); });
-        QObject::connect(&exchange, &Exchange::done, [this] { ++done; });
+        QObject::connect(&exchange, &Exchange::done, [this](bool acknowledged) {
+            ++done;
+            results.append(acknowledged);
+        });
         QObject::connect(&exchange, &Exchange::waitStarted, [this] { ++timerStarts; });
         QObject::connect(&exchange, &Exchange::waitEnded, [this] { ++timerStops; });
     }
@@ -70,11 +75,12 @@ void TestExchange::waitEndsAtFirstExpectedByte()
     QCOMPARE(h.done, 1);
     QCOMPARE(h.timerStops, 1);
     QCOMPARE(h.exchange.replyStatus(), 1);
+    QCOMPARE(h.results, QList<bool>{true});
     QVERIFY(!h.exchange.isWaiting());
 
     // What was left unread is what the next wait's opening read takes.
     h.exchange.waitForReply(0x07);
-    h.exchange.Timer1_Timer();
+    h.exchange.replyTimedOut();
     QCOMPARE(h.exchange.replyStatus(), leftUnread.isEmpty() ? 0 : 1);
 }
 
@@ -85,11 +91,12 @@ void TestExchange::otherBytesAreDroppedUntilTimeout()
     h.feed(QByteArray(1, kAck));
     QCOMPARE(h.done, 0);
     QVERIFY(h.exchange.isWaiting());
-    h.exchange.Timer1_Timer();
+    h.exchange.replyTimedOut();
     QCOMPARE(h.done, 1);
     QCOMPARE(h.exchange.replyStatus(), 0);
+    QCOMPARE(h.results, QList<bool>{false});
     // A late tick after the wait ended changes nothing.
-    h.exchange.Timer1_Timer();
+    h.exchange.replyTimedOut();
     QCOMPARE(h.done, 1);
 }
 
@@ -100,7 +107,7 @@ void TestExchange::byteWaitingAtStartSucceedsOnlyAtTimeout()
     h.exchange.sendByte(0x41);
     QCOMPARE(h.done, 0);
     QVERIFY(h.exchange.isWaiting());
-    h.exchange.Timer1_Timer();
+    h.exchange.replyTimedOut();
     QCOMPARE(h.done, 1);
     QCOMPARE(h.exchange.replyStatus(), 1);
     QCOMPARE(h.exchange.progressCount(), 1);
@@ -111,7 +118,7 @@ void TestExchange::strayByteWaitingAtStartFails()
     Harness h;
     h.feed("\x05");
     h.exchange.sendByte(0x41);
-    h.exchange.Timer1_Timer();
+    h.exchange.replyTimedOut();
     QCOMPARE(h.exchange.replyStatus(), 0);
     QCOMPARE(h.exchange.progressCount(), 0);
 }
@@ -136,7 +143,7 @@ void TestExchange::stringStopsAtUnacknowledgedByte()
     QCOMPARE(h.writes, QByteArray("a"));
     h.feed(QByteArray(1, kStringAck));
     QCOMPARE(h.writes, QByteArray("ab"));
-    h.exchange.Timer1_Timer();
+    h.exchange.replyTimedOut();
     QCOMPARE(h.writes, QByteArray("ab"));
     QCOMPARE(h.done, 1);
     QCOMPARE(h.exchange.replyStatus(), 0);
@@ -158,7 +165,7 @@ void TestExchange::emptyStringSendsNothing()
     if (previousWaitSucceeded)
         h.feed(QByteArray(1, kAck));
     else
-        h.exchange.Timer1_Timer();
+        h.exchange.replyTimedOut();
     const int progress = h.exchange.progressCount();
     h.writes.clear();
 
@@ -167,6 +174,7 @@ void TestExchange::emptyStringSendsNothing()
     QVERIFY(h.writes.isEmpty());
     QCOMPARE(h.timerStarts, 1);
     QCOMPARE(h.exchange.replyStatus(), previousWaitSucceeded ? 1 : 0);
+    QCOMPARE(h.results, QList<bool>(2, previousWaitSucceeded));
     QCOMPARE(h.exchange.progressCount(), progress);
 }
 

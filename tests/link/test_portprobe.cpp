@@ -35,7 +35,7 @@ void TestPortProbe::probeResults()
     QCOMPARE(free.device, freeBox->devicePath());
     const PortProbe held = probePort(2);
     QCOMPARE(std::uint8_t(held.result), std::uint8_t(2));
-    QVERIFY(held.reason.contains(heldBox->devicePath()));
+    QVERIFY(held.failure->description.contains(heldBox->devicePath()));
     QCOMPARE(std::uint8_t(probePort(3).result), std::uint8_t(0));
     QCOMPARE(std::uint8_t(probePort(17).result), std::uint8_t(0));
 }

@@ -352,8 +352,8 @@ void TestUpload::lineLostWhileWaiting()
     const UploadOutcome outcome = m_run->outcomes.first();
     QCOMPARE(outcome.kind, Kind::Error);
     QCOMPARE(outcome.stage, stage);
-    QCOMPARE(outcome.errorNumber, kLineLostNumber);
-    QCOMPARE(outcome.errorDescription, lineLostText(device));
+    QCOMPARE(outcome.failure->number, kLineLostNumber);
+    QCOMPARE(outcome.failure->description, lineLostText(device));
     QVERIFY(!m_run->upload.isRunning());
     QVERIFY(!m_run->upload.isPortOpen());
     // A hung-up line keeps failing; the upload reports it once and stops listening.
@@ -366,9 +366,9 @@ void TestUpload::writeOnHungUpLine()
 {
     QVERIFY(startBox());
     SerialPort port;
-    QList<PortError> errors;
+    QList<Failure> errors;
     QObject::connect(&port, &SerialPort::failed,
-                     [&errors](const PortError &error) { errors.append(error); });
+                     [&errors](const Failure &error) { errors.append(error); });
     QSignalSpy failed(&port, &SerialPort::failed);
     QVERIFY(!port.open(m_box->devicePath()));
     m_box->hangUp();
@@ -421,7 +421,7 @@ void TestUpload::portHeldByAnotherOpener()
     UPLOAD(Configuration{});
 
     QCOMPARE(m_run->outcomes.first().kind, Kind::PortBusy);
-    QCOMPARE(m_run->outcomes.first().errorNumber, 8005);
+    QCOMPARE(m_run->outcomes.first().failure->number, 8005);
     QVERIFY(m_box->received().isEmpty());
 }
 
@@ -433,9 +433,9 @@ void TestUpload::portThatDoesNotExist()
     QVERIFY(m_run->waitForEnd());
 
     QCOMPARE(m_run->outcomes.first().kind, Kind::Error);
-    QVERIFY(m_run->outcomes.first().errorNumber != 8005);
-    QVERIFY(m_run->outcomes.first().errorNumber != 8012);
-    QVERIFY(m_run->outcomes.first().errorDescription.contains("COM5"));
+    QVERIFY(m_run->outcomes.first().failure->number != 8005);
+    QVERIFY(m_run->outcomes.first().failure->number != 8012);
+    QVERIFY(m_run->outcomes.first().failure->description.contains("COM5"));
 }
 
 void TestUpload::unknownBaudRateSendsNothing()
@@ -446,7 +446,7 @@ void TestUpload::unknownBaudRateSendsNothing()
     UPLOAD(configuration);
 
     QCOMPARE(m_run->outcomes.first().kind, Kind::Error);
-    QVERIFY(m_run->outcomes.first().errorDescription.contains("300"));
+    QVERIFY(m_run->outcomes.first().failure->description.contains("300"));
     QVERIFY(m_box->received().isEmpty());
 }
 

@@ -49,7 +49,7 @@ struct Harness
 
     Harness()
     {
-        QObject::connect(&sequence.exchange(), &Exchange::writeRequested,
+        QObject::connect(&sequence, &UploadSequence::writeRequested,
                          [this](char byte) { writes.append(byte); });
         QObject::connect(&sequence, &UploadSequence::finished,
                          [this](const UploadOutcome &outcome) { outcomes.append(outcome); });
@@ -59,7 +59,7 @@ struct Harness
     void answer(const QByteArray &replies)
     {
         for (const char reply : replies)
-            sequence.exchange().received(QByteArray(1, reply));
+            sequence.received(QByteArray(1, reply));
     }
 };
 
@@ -90,7 +90,7 @@ void TestUploadSequence::emptyConfigurationOrder()
     QCOMPARE(h.synchronised, 1);
     QCOMPARE(h.outcomes.size(), 1);
     QCOMPARE(h.outcomes.first().kind, Kind::Success);
-    QCOMPARE(h.sequence.exchange().progressCount(), 36);
+    QCOMPARE(h.sequence.progressCount(), 36);
 }
 
 void TestUploadSequence::itemBytesFollowTheirLength()
@@ -111,7 +111,7 @@ void TestUploadSequence::itemBytesFollowTheirLength()
     QCOMPARE(h.writes, expected);
     QCOMPARE(h.outcomes.size(), 1);
     QCOMPARE(h.outcomes.first().kind, Kind::Success);
-    QCOMPARE(h.sequence.exchange().progressCount(), 36 + 5);
+    QCOMPARE(h.sequence.progressCount(), 36 + 5);
 }
 
 void TestUploadSequence::failureAtEachStage_data()
@@ -142,13 +142,13 @@ void TestUploadSequence::failureAtEachStage()
     h.sequence.start(configurationWith("ab"));
     h.answer(boxReplies(lengthsWithFirst(2)).left(answered));
     QCOMPARE(h.outcomes.size(), 0);
-    h.sequence.exchange().Timer1_Timer();
+    h.sequence.replyTimedOut();
 
     QCOMPARE(h.outcomes.size(), 1);
     QCOMPARE(h.outcomes.first().kind, kind);
     QCOMPARE(h.outcomes.first().stage, stage);
     QCOMPARE(h.outcomes.first().item, item);
-    QCOMPARE(h.sequence.exchange().progressCount(), progress);
+    QCOMPARE(h.sequence.progressCount(), progress);
     QCOMPARE(h.synchronised, answered > 0 ? 1 : 0);
     // Nothing more goes out after the byte that went unanswered.
     QCOMPARE(h.writes.size(), answered + 1);

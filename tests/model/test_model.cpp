@@ -34,6 +34,8 @@ private slots:
     void hexEntries();
     void baudRates_data();
     void baudRates();
+    void assignChecksCounts_data();
+    void assignChecksCounts();
 };
 
 void TestModel::names_data()
@@ -346,6 +348,48 @@ void TestModel::baudRates()
     QCOMPARE(startupConditionText(StartupCondition::PowerOn), QString("on QX-40 power on"));
     QCOMPARE(startupConditionByte(StartupCondition::PowerOn), 1);
     QCOMPARE(startupConditionByte(StartupCondition::CtsAssertion), 0);
+}
+
+void TestModel::assignChecksCounts_data()
+{
+    QTest::addColumn<int>("elementCount");
+    QTest::addColumn<int>("stringLength");
+    QTest::addColumn<int>("displayLength");
+    QTest::addColumn<bool>("taken");
+    // Each element: one byte shown as the three-character token "<w>".
+    QTest::newRow("counts agree") << 3 << 3 << 9 << true;
+    QTest::newRow("no elements") << 0 << 0 << 0 << true;
+    QTest::newRow("string length one short") << 3 << 2 << 9 << false;
+    QTest::newRow("display length one over") << 3 << 3 << 10 << false;
+    QTest::newRow("more elements than slots")
+        << kSlotCount + 1 << kSlotCount + 1 << 3 * (kSlotCount + 1) << false;
+}
+
+void TestModel::assignChecksCounts()
+{
+    QFETCH(int, elementCount);
+    QFETCH(int, stringLength);
+    QFETCH(int, displayLength);
+    QFETCH(bool, taken);
+    const QList<ActionItem::Slot> elements(elementCount, ActionItem::Slot{"w", "<w>"});
+
+    ActionItem item = itemWithCharacters(5, 'z');
+    item.name = "kept";
+    const ActionItem before = item;
+    QCOMPARE(item.assign(elements, stringLength, displayLength), taken);
+    if (!taken) {
+        QVERIFY(item == before);
+        return;
+    }
+    ActionItem expected;
+    expected.name = "kept";
+    for (const ActionItem::Slot &element : elements)
+        expected.append(element.bytes, element.token);
+    // Nothing of the five earlier elements stays behind.
+    QVERIFY(item == expected);
+    QCOMPARE(item.nextElement, expected.nextElement);
+    QCOMPARE(item.stringLength, expected.stringLength);
+    QCOMPARE(item.displayLength, expected.displayLength);
 }
 
 QTEST_APPLESS_MAIN(TestModel)

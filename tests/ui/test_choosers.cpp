@@ -202,7 +202,7 @@ void TestChoosers::folderThatCannotBeCreated()
     SaveFile &save = Windows::saveFile(m_fixture->main);
     QCOMPARE(entries(save.PatternSelector), kSaveFixed);
 
-    const QString error = listConfigurations().error;
+    const QString error = listConfigurations().failure.value_or(Failure{}).description;
     QVERIFY(!error.isEmpty());
     QCOMPARE(m_fixture->boxes.shown.size(), 2);
     for (const Box &box : m_fixture->boxes.shown) {
@@ -449,7 +449,8 @@ void TestChoosers::typedNameIsRefused()
     QTest::mouseClick(save.SaveNew, Qt::LeftButton);
 
     QCOMPARE(m_fixture->boxes.shown.size(), 1);
-    QCOMPARE(m_fixture->boxes.shown[0].text, nameRefusal(name).value_or("(accepted)"));
+    QCOMPARE(m_fixture->boxes.shown[0].text,
+             nameRefusal(name).value_or(Failure{0, "(accepted)"}).description);
     QCOMPARE(m_fixture->boxes.shown[0].buttons, MessageBoxes::Buttons::Ok);
     QVERIFY(m_fixture->main.calls.isEmpty());
     QCOMPARE(filesBelowWorkingDir(), filesBefore);

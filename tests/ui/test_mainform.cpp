@@ -1,6 +1,6 @@
 #include "mainformfixture.h"
 
-#include "app/constants.h"
+#include "model/constants.h"
 #include "support/tempworkingdir.h"
 #include "support/windowhelpers.h"
 #include "ui/savefile.h"
