@@ -2,6 +2,7 @@
 
 #include "config/configfile.h"
 #include "exitstatus.h"
+#include "ui/texts/usertexts.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -34,7 +35,7 @@ ConfigInput readConfigFile(const QString &path)
     }
 
     ReadOutcome read = readConfiguration(data);
-    input.messages = read.messages();
+    input.messages = readMessages(read);
     switch (read.status) {
     case ReadOutcome::Status::Ok:
         input.status = kSuccess;

@@ -3,8 +3,8 @@
 #include "exitstatus.h"
 #include "link/porterror.h"
 #include "link/portnames.h"
-#include "link/uploadmessages.h"
 #include "output.h"
+#include "ui/texts/usertexts.h"
 
 #include <QCoreApplication>
 

@@ -3,8 +3,8 @@
 #include "exitstatus.h"
 #include "link/portnames.h"
 #include "link/progress.h"
-#include "link/uploadmessages.h"
 #include "output.h"
+#include "ui/texts/usertexts.h"
 
 #include <QCoreApplication>
 

@@ -178,11 +178,7 @@ private:
         const std::optional<double> version = decimalNumber(text);
         if (!version)
             return fail(kVersionNotNumber);
-        if (*version < 1.0)
-            outcome.notice = QStringLiteral("This ") + QLatin1String(ModelName) +
-                             QStringLiteral(" Configuration file may not be compatible "
-                                            "with this software version ") +
-                             QLatin1String(SoftwareVersion);
+        outcome.mayNotBeCompatible = *version < 1.0;
         outcome.olderLayout = *version >= 1.0 && *version < 1.2;
 
         Configuration &configuration = outcome.configuration;
@@ -290,25 +286,6 @@ QByteArray writeConfiguration(const Configuration &configuration)
 ReadOutcome readConfiguration(const QByteArray &data)
 {
     return Reader(data).read();
-}
-
-QStringList ReadOutcome::messages() const
-{
-    QStringList shown;
-    if (!notice.isEmpty())
-        shown << notice;
-    if (failure)
-        shown << (status == Status::NotProper
-                      ? failure->description
-                      : readFailureMessage(failure->number, failure->description,
-                                           QLatin1String(kReaderName)));
-    return shown;
-}
-
-QString readFailureMessage(int number, const QString &description, const QString &source)
-{
-    return QStringLiteral("Error Number: ") + QString::number(number) + QStringLiteral("\r\n") +
-           QStringLiteral("Error Msg   : ") + description + QLatin1Char(' ') + source;
 }
 
 } // namespace qx40

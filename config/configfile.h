@@ -26,15 +26,11 @@ struct ReadOutcome
     Configuration configuration;
     // Read in the older layout: the caller rewrites the file in the current one.
     bool olderLayout = false;
-    // The compatibility notice of an old version, or empty.
-    QString notice;
+    // A version older than 1.0: the file reads, after a compatibility notice.
+    bool mayNotBeCompatible = false;
     // Why the file was not read; set unless status is Ok. A file that is no configuration
     // at all has no number.
     std::optional<Failure> failure;
-
-    // Every message to show, in order: the notice, then the "not a proper" or
-    // "Error Number: ..." message of a failure.
-    QStringList messages() const;
 };
 
 // Reads a whole file's bytes. Nothing outside the outcome changes, so a failed read can
@@ -43,8 +39,5 @@ ReadOutcome readConfiguration(const QByteArray &data);
 
 // The reader's name in the message of a failed read.
 inline constexpr char kReaderName[] = "readConfiguration";
-
-// "Error Number: n" CR LF "Error Msg   : description source", the box of a failed read.
-QString readFailureMessage(int number, const QString &description, const QString &source);
 
 } // namespace qx40

@@ -36,18 +36,6 @@ Document::Outcome failure(int number, const QString &description)
 }
 } // namespace
 
-QStringList Document::Outcome::messages() const
-{
-    QStringList shown;
-    if (!notice.isEmpty())
-        shown << notice;
-    if (failure)
-        shown << (failedRoutine.isEmpty()
-                      ? failure->description
-                      : readFailureMessage(failure->number, failure->description, failedRoutine));
-    return shown;
-}
-
 Document::Document()
 {
     reinitialise();
@@ -113,7 +101,7 @@ Document::Outcome Document::loadFile(const QString &path)
     file.close();
 
     ReadOutcome read = readConfiguration(data);
-    outcome.notice = read.notice;
+    outcome.mayNotBeCompatible = read.mayNotBeCompatible;
     if (read.status != ReadOutcome::Status::Ok) {
         outcome.failure = read.failure;
         if (read.status == ReadOutcome::Status::Failed)

@@ -28,8 +28,8 @@ public:
     {
         // The configuration was replaced by the file's.
         bool loaded = false;
-        // The compatibility notice of an older file, or empty.
-        QString notice;
+        // The file's version calls for a compatibility notice.
+        bool mayNotBeCompatible = false;
         // Why the load or save failed. A save's failure carries its number, which callers
         // that report it apart (the upload shows it in two boxes) read.
         std::optional<Failure> failure;
@@ -38,8 +38,6 @@ public:
         QString failedRoutine;
 
         bool ok() const { return !failure; }
-        // Messages for OK boxes with the application's title, in the order to show them.
-        QStringList messages() const;
     };
 
     // load_file: makes the path current, reads the file and takes its configuration over only

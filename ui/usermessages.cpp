@@ -1,9 +1,9 @@
 #include "ui/usermessages.h"
 
 #include "config/library.h"
-#include "link/uploadmessages.h"
 #include "link/uploadoutcome.h"
 #include "ui/messageboxes.h"
+#include "ui/texts/usertexts.h"
 
 namespace qx40 {
 
@@ -32,34 +32,28 @@ void showErrorReport(QWidget *window, int number, const QString &description)
 
 QMessageBox::StandardButton askToSaveFirst(QWidget *window, SavePrompt prompt)
 {
-    return askYesNoCancel(
-        window, QStringLiteral("New File"),
-        prompt == SavePrompt::New
-            ? QStringLiteral("Do you wish to save your current configuration?")
-            : QStringLiteral("Do you wish to save your current configuration before quitting?"));
+    return askYesNoCancel(window, savePromptTitle(),
+                          prompt == SavePrompt::New ? newPromptText() : quitPromptText());
 }
 
 QMessageBox::StandardButton askToOverwrite(QWidget *window, const QString &name)
 {
-    return askYesNoCancel(window, QStringLiteral("Save File"),
-                          QStringLiteral("Do you wish to overwrite the existing file '") + name +
-                              QLatin1Char('\''));
+    return askYesNoCancel(window, overwriteTitle(), overwriteText(name));
 }
 
 void showInvalidHex(QWidget *window)
 {
-    showMessage(window,
-                QStringLiteral("Invalid Hex number. Hex numbers must be between 00 and FF"));
+    showMessage(window, invalidHexText());
 }
 
 void showChooseAvailablePort(QWidget *window)
 {
-    showMessage(window, QStringLiteral("Please choose an AVAILABLE port"));
+    showMessage(window, chooseAvailablePortText());
 }
 
 void showNameMissing(QWidget *window)
 {
-    showMessage(window, QStringLiteral("Please enter a Pattern Configuration name"));
+    showMessage(window, nameMissingText());
 }
 
 void showListingFailure(QWidget *window, const Listing &listing)
@@ -78,7 +72,7 @@ bool refuseName(QWidget *window, const QString &name)
 
 void showDocumentOutcome(QWidget *window, const Document::Outcome &outcome)
 {
-    for (const QString &message : outcome.messages())
+    for (const QString &message : documentMessages(outcome))
         showMessage(window, message);
 }
 

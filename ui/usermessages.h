@@ -13,8 +13,8 @@ namespace qx40 {
 struct Listing;
 struct UploadOutcome;
 
-// What the user reads in message boxes, and which failure or outcome shows which boxes. The
-// texts of the upload's end live in link/uploadmessages.h, shared with the command line.
+// Which failure or outcome shows which message boxes; the texts themselves are in
+// ui/texts/usertexts.h, which the command line shares.
 
 // The prompt of New and of Quit, both titled "New File".
 enum class SavePrompt { New, Quit };

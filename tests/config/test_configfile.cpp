@@ -1,5 +1,6 @@
 #include "config/configfile.h"
 #include "support/configurations.h"
+#include "ui/texts/usertexts.h"
 
 #include <QtTest>
 
@@ -54,7 +55,7 @@ void TestConfigFile::workedExamples()
 
     const ReadOutcome read = readConfiguration(file);
     QCOMPARE(read.status, ReadOutcome::Status::Ok);
-    QCOMPARE(read.messages(), QStringList());
+    QCOMPARE(readMessages(read), QStringList());
     QVERIFY(!read.olderLayout);
     QVERIFY(read.configuration == configuration);
 }
@@ -114,7 +115,7 @@ void TestConfigFile::versions()
     const QByteArray file = fixtures::withLine(fixtures::read("worked-example.qxc"), 2, version);
     const ReadOutcome read = readConfiguration(file);
     QCOMPARE(read.status, ReadOutcome::Status::Ok);
-    QCOMPARE(read.messages(), messages);
+    QCOMPARE(readMessages(read), messages);
     QVERIFY(!read.olderLayout);
     QVERIFY(read.configuration == fixtures::workedExample());
 }
@@ -138,7 +139,7 @@ void TestConfigFile::versionNotANumber()
     const ReadOutcome read = readConfiguration(file);
     QCOMPARE(read.status, ReadOutcome::Status::Failed);
     QCOMPARE(
-        read.messages(),
+        readMessages(read),
         QStringList{"Error Number: 2\r\nError Msg   : Version is not a number readConfiguration"});
 }
 
@@ -178,14 +179,14 @@ void TestConfigFile::lenientLines()
 {
     QFETCH(QByteArray, file);
     const ReadOutcome read = readConfiguration(file);
-    QCOMPARE(read.messages(), QStringList());
+    QCOMPARE(readMessages(read), QStringList());
     QCOMPARE(read.status, ReadOutcome::Status::Ok);
     QVERIFY(read.configuration == fixtures::workedExample());
 }
 
 void TestConfigFile::failureMessage()
 {
-    QCOMPARE(readFailureMessage(7, "Bad thing", "reader"),
+    QCOMPARE(readFailureText(7, "Bad thing", "reader"),
              QStringLiteral("Error Number: 7\r\nError Msg   : Bad thing reader"));
 }
 

@@ -4,6 +4,7 @@
 #include "support/configurations.h"
 #include "support/filecontents.h"
 #include "support/filesizelimit.h"
+#include "ui/texts/usertexts.h"
 
 #include <QTemporaryDir>
 #include <QtTest>
@@ -124,7 +125,7 @@ void TestDocument::saveMakesFileCurrent()
     const QString path = m_dir->filePath("Other.qxc");
     const Document::Outcome outcome = document.saveFile(path);
     QVERIFY(outcome.ok());
-    QCOMPARE(outcome.messages(), QStringList());
+    QCOMPARE(documentMessages(outcome), QStringList());
     QCOMPARE(document.currentFilePath(), path);
     QCOMPARE(document.currentFileName(), QString("Other.qxc"));
     QCOMPARE(document.caption(), QString("Other.qxc  -  QX-40"));
@@ -191,7 +192,7 @@ void TestDocument::pathsThatReadNothing()
     const Document::Outcome outcome = document.loadFile(path);
     QCOMPARE(outcome.ok(), messages.isEmpty());
     QVERIFY(!outcome.loaded);
-    QCOMPARE(outcome.messages(), messages);
+    QCOMPARE(documentMessages(outcome), messages);
     QCOMPARE(document.currentFilePath(), path);
     QCOMPARE(document.currentFileName(), currentName);
     QCOMPARE(document.caption(), before.caption);
@@ -278,7 +279,7 @@ void TestDocument::failedReadChangesNothing()
     const Document::Outcome outcome = document.loadFile(path);
     QVERIFY(!outcome.ok());
     QVERIFY(!outcome.loaded);
-    QCOMPARE(outcome.messages(), messages);
+    QCOMPARE(documentMessages(outcome), messages);
     QVERIFY(Snapshot(document) == before);
     QCOMPARE(contents(path), file);
 }
@@ -294,9 +295,9 @@ void TestDocument::fileThatCannotBeOpened()
 
     const Document::Outcome outcome = document.loadFile(path);
     QVERIFY(!outcome.ok());
-    QCOMPARE(outcome.messages().size(), 1);
-    QVERIFY2(outcome.messages().first().startsWith("Cannot open \"" + path + "\""),
-             qPrintable(outcome.messages().first()));
+    QCOMPARE(documentMessages(outcome).size(), 1);
+    QVERIFY2(documentMessages(outcome).first().startsWith("Cannot open \"" + path + "\""),
+             qPrintable(documentMessages(outcome).first()));
     QVERIFY(Snapshot(document) == before);
 }
 
@@ -307,7 +308,7 @@ void TestDocument::olderVersionIsRewritten()
     Document document;
     const Document::Outcome outcome = document.loadFile(path);
     QVERIFY(outcome.ok() && outcome.loaded);
-    QCOMPARE(outcome.messages(), QStringList());
+    QCOMPARE(documentMessages(outcome), QStringList());
     QVERIFY(document.configuration() == fixtures::version11());
     QCOMPARE(contents(path), fixtures::read("version-1.1-rewritten.qxc"));
     QCOMPARE(document.currentFilePath(), path);
@@ -329,8 +330,8 @@ void TestDocument::olderVersionRewriteFails()
     QVERIFY(!outcome.ok());
     QVERIFY(outcome.loaded);
     QCOMPARE(outcome.failure->number, 21);
-    QCOMPARE(outcome.messages().size(), 1);
-    const QString message = outcome.messages().first();
+    QCOMPARE(documentMessages(outcome).size(), 1);
+    const QString message = documentMessages(outcome).first();
     QVERIFY2(message.startsWith("Error Number: 21\r\nError Msg   : Cannot write \"" + path + "\""),
              qPrintable(message));
     QVERIFY(message.endsWith(" saveFile"));
@@ -346,7 +347,7 @@ void TestDocument::oldVersionNoticeThenLoad()
     Document document;
     const Document::Outcome outcome = document.loadFile(path);
     QVERIFY(outcome.ok() && outcome.loaded);
-    QCOMPARE(outcome.messages(),
+    QCOMPARE(documentMessages(outcome),
              QStringList{"This QX-40 Configuration file may not be compatible with this "
                          "software version 1.2"});
     QVERIFY(document.configuration() == fixtures::workedExample());
@@ -393,7 +394,7 @@ void TestDocument::failedSaveChangesNothing()
     QVERIFY(!outcome.ok());
     QCOMPARE(outcome.failure->number, errorNumber);
     QCOMPARE(outcome.failure->description, description + " \"" + path + "\": " + reason);
-    QCOMPARE(outcome.messages(), QStringList{outcome.failure->description});
+    QCOMPARE(documentMessages(outcome), QStringList{outcome.failure->description});
     QVERIFY(Snapshot(document) == before);
     QCOMPARE(contents(m_dir->filePath("Lobby.qxc")), fixtures::read("worked-example.qxc"));
     QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files), QStringList{"Lobby.qxc"});
@@ -467,16 +468,16 @@ void TestDocument::linksAreNeitherWrittenNorRead()
     const Document::Outcome saved = document.saveFile(link);
     QVERIFY(!saved.ok());
     QCOMPARE(saved.failure->number, 20);
-    QCOMPARE(saved.messages(), QStringList{"Cannot create \"" + link +
-                                           "\": it is a link; only plain "
-                                           "files in the library folder are written"});
+    QCOMPARE(documentMessages(saved), QStringList{"Cannot create \"" + link +
+                                                  "\": it is a link; only plain "
+                                                  "files in the library folder are written"});
     QVERIFY(Snapshot(document) == snapshot);
 
     const Document::Outcome loaded = document.loadFile(link);
     QVERIFY(!loaded.ok() && !loaded.loaded);
-    QCOMPARE(loaded.messages(), QStringList{"Cannot open \"" + link +
-                                            "\": it is a link; only plain "
-                                            "files in the library folder are read"});
+    QCOMPARE(documentMessages(loaded), QStringList{"Cannot open \"" + link +
+                                                   "\": it is a link; only plain "
+                                                   "files in the library folder are read"});
     QVERIFY(Snapshot(document) == snapshot);
 
     QVERIFY(QFileInfo(link).isSymLink());
@@ -537,9 +538,9 @@ void TestDocument::oversizedFilesAreRefused()
     const Snapshot before(document);
     const Document::Outcome outcome = document.loadFile(path);
     QVERIFY(!outcome.ok() && !outcome.loaded);
-    QCOMPARE(outcome.messages(), QStringList{"Cannot open \"" + path +
-                                             "\": it is larger than any "
-                                             "configuration file (182165 bytes at most)"});
+    QCOMPARE(documentMessages(outcome), QStringList{"Cannot open \"" + path +
+                                                    "\": it is larger than any "
+                                                    "configuration file (182165 bytes at most)"});
     QVERIFY(Snapshot(document) == before);
 }
 
@@ -563,9 +564,9 @@ void TestDocument::readIsBoundedWhereTheSizeIsUnknown()
     const Document::Outcome outcome = document.loadFile(path);
     munmap(area, size_t(page) * count);
     QVERIFY(!outcome.ok() && !outcome.loaded);
-    QCOMPARE(outcome.messages(), QStringList{"Cannot open \"" + path +
-                                             "\": it is larger than any "
-                                             "configuration file (182165 bytes at most)"});
+    QCOMPARE(documentMessages(outcome), QStringList{"Cannot open \"" + path +
+                                                    "\": it is larger than any "
+                                                    "configuration file (182165 bytes at most)"});
     QVERIFY(Snapshot(document) == before);
 }
 

@@ -14,7 +14,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const QByteArray written = qx40::writeConfiguration(first.configuration);
     const qx40::ReadOutcome second = qx40::readConfiguration(written);
     if (second.status != qx40::ReadOutcome::Status::Ok || second.olderLayout ||
-        !second.messages().isEmpty() || second.configuration != first.configuration ||
+        second.mayNotBeCompatible || second.failure ||
+        second.configuration != first.configuration ||
         qx40::writeConfiguration(second.configuration) != written)
         std::abort();
     return 0;

@@ -1,0 +1,143 @@
+#include "ui/texts/usertexts.h"
+
+#include "model/constants.h"
+
+namespace qx40 {
+
+namespace {
+QString model()
+{
+    return QLatin1String(ModelName);
+}
+} // namespace
+
+QString cannotCommunicateText()
+{
+    return QStringLiteral("Cannot communicate with the ") + model() +
+           QStringLiteral(". Cycle power, then check connection cable and programming switch.");
+}
+
+QString cannotCommunicateTitle()
+{
+    return QStringLiteral("Error With ") + model() + QStringLiteral(" communication");
+}
+
+QString problemSendingText()
+{
+    return QStringLiteral("Problem sending data to the ") + model() +
+           QStringLiteral(". Cycle power on the ") + model() +
+           QStringLiteral(" and re-try operation");
+}
+
+QString problemSendingTitle()
+{
+    return QStringLiteral("Error With ") + model();
+}
+
+QString uploadSucceededText()
+{
+    return QStringLiteral("Upload completed successfully!");
+}
+
+QString portNotAvailableText()
+{
+    return QStringLiteral("Port not available, please free up the selected port");
+}
+
+QString portNotAvailableTitle()
+{
+    return QStringLiteral("Comm Port Error");
+}
+
+QString errorNumberText(int number)
+{
+    return QStringLiteral("Error Number: ") + QString::number(number);
+}
+
+QString errorMsgText(const QString &description)
+{
+    return QStringLiteral("error msg: ") + description;
+}
+
+QString readFailureText(int number, const QString &description, const QString &routine)
+{
+    return QStringLiteral("Error Number: ") + QString::number(number) + QStringLiteral("\r\n") +
+           QStringLiteral("Error Msg   : ") + description + QLatin1Char(' ') + routine;
+}
+
+QString compatibilityNoticeText()
+{
+    return QStringLiteral("This ") + model() +
+           QStringLiteral(" Configuration file may not be compatible with this software version ") +
+           QLatin1String(SoftwareVersion);
+}
+
+QStringList readMessages(const ReadOutcome &outcome)
+{
+    QStringList shown;
+    if (outcome.mayNotBeCompatible)
+        shown << compatibilityNoticeText();
+    if (outcome.failure)
+        shown << (outcome.status == ReadOutcome::Status::NotProper
+                      ? outcome.failure->description
+                      : readFailureText(outcome.failure->number, outcome.failure->description,
+                                        QLatin1String(kReaderName)));
+    return shown;
+}
+
+QStringList documentMessages(const Document::Outcome &outcome)
+{
+    QStringList shown;
+    if (outcome.mayNotBeCompatible)
+        shown << compatibilityNoticeText();
+    if (outcome.failure)
+        shown << (outcome.failedRoutine.isEmpty()
+                      ? outcome.failure->description
+                      : readFailureText(outcome.failure->number, outcome.failure->description,
+                                        outcome.failedRoutine));
+    return shown;
+}
+
+QString invalidHexText()
+{
+    return QStringLiteral("Invalid Hex number. Hex numbers must be between 00 and FF");
+}
+
+QString chooseAvailablePortText()
+{
+    return QStringLiteral("Please choose an AVAILABLE port");
+}
+
+QString nameMissingText()
+{
+    return QStringLiteral("Please enter a Pattern Configuration name");
+}
+
+QString newPromptText()
+{
+    return QStringLiteral("Do you wish to save your current configuration?");
+}
+
+QString quitPromptText()
+{
+    return QStringLiteral("Do you wish to save your current configuration before quitting?");
+}
+
+QString savePromptTitle()
+{
+    // The Quit prompt shares the New prompt's title.
+    return QStringLiteral("New File");
+}
+
+QString overwriteText(const QString &name)
+{
+    return QStringLiteral("Do you wish to overwrite the existing file '") + name +
+           QLatin1Char('\'');
+}
+
+QString overwriteTitle()
+{
+    return QStringLiteral("Save File");
+}
+
+} // namespace qx40
