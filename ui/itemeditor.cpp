@@ -21,11 +21,7 @@ constexpr ushort kLastLatin1 = 0xFF;
 } // namespace
 
 ItemEditor::ItemEditor(Document &document, const Controls &controls, QWidget *window)
-    : QObject(window), m_document(document), m_window(window), ButtonCombo(controls.ButtonCombo),
-      LabelStartupString(controls.LabelStartupString), StartupCondition(controls.StartupCondition),
-      HexText(controls.HexText), HexButton(controls.HexButton), WaitTime(controls.WaitTime),
-      WaitButton(controls.WaitButton), SerOutText(controls.SerOutText),
-      StringLengthLbl(controls.StringLengthLbl)
+    : QObject(window), ItemEditorControls(controls), m_document(document), m_window(window)
 {
     connect(ButtonCombo, &QComboBox::currentIndexChanged, this, &ItemEditor::ButtonCombo_Click);
     connect(SerOutText, &QPlainTextEdit::textChanged, this, &ItemEditor::SerOutText_Change);

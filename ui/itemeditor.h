@@ -14,24 +14,27 @@ class Document;
 class SerialStringEdit;
 struct ActionItem;
 
+// The main window's controls that ItemEditor drives.
+struct ItemEditorControls
+{
+    QComboBox *ButtonCombo;
+    QLabel *LabelStartupString;
+    QComboBox *StartupCondition;
+    ClickableLineEdit *HexText;
+    QPushButton *HexButton;
+    QComboBox *WaitTime;
+    QPushButton *WaitButton;
+    SerialStringEdit *SerOutText;
+    QLabel *StringLengthLbl;
+};
+
 // The editor of the serial strings: the item list, the string box, Insert Hex and Insert Wait.
-class ItemEditor : public QObject
+class ItemEditor : public QObject, private ItemEditorControls
 {
     Q_OBJECT
 
 public:
-    struct Controls
-    {
-        QComboBox *ButtonCombo;
-        QLabel *LabelStartupString;
-        QComboBox *StartupCondition;
-        ClickableLineEdit *HexText;
-        QPushButton *HexButton;
-        QComboBox *WaitTime;
-        QPushButton *WaitButton;
-        SerialStringEdit *SerOutText;
-        QLabel *StringLengthLbl;
-    };
+    using Controls = ItemEditorControls;
 
     // window is the parent of the editor's messages.
     ItemEditor(Document &document, const Controls &controls, QWidget *window);
@@ -63,16 +66,6 @@ private:
     Document &m_document;
     QWidget *m_window;
     int m_currentItem = 1;
-
-    QComboBox *ButtonCombo;
-    QLabel *LabelStartupString;
-    QComboBox *StartupCondition;
-    ClickableLineEdit *HexText;
-    QPushButton *HexButton;
-    QComboBox *WaitTime;
-    QPushButton *WaitButton;
-    SerialStringEdit *SerOutText;
-    QLabel *StringLengthLbl;
 };
 
 } // namespace qx40

@@ -18,10 +18,8 @@ const QColor kFailedColour(255, 0, 0);
 
 UploadDisplay::UploadDisplay(Document &document, const Controls &controls, QWidget *window,
                              PortNumber portNumber)
-    : QObject(window), m_document(document), m_window(window), m_portNumber(std::move(portNumber)),
-      UploadButton(controls.UploadButton), UploadTracker(controls.UploadTracker),
-      ProgressBar(controls.ProgressBar), PercentLabel(controls.PercentLabel),
-      PercentageLabel(controls.PercentageLabel)
+    : QObject(window), UploadDisplayControls(controls), m_document(document), m_window(window),
+      m_portNumber(std::move(portNumber))
 {
     connect(UploadButton, &QPushButton::clicked, this, &UploadDisplay::UploadButton_Click);
     connect(UploadTracker, &QTimer::timeout, this, &UploadDisplay::UploadTracker_Timer);

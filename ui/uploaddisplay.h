@@ -16,21 +16,24 @@ namespace qx40 {
 
 class Document;
 
+// The main window's controls that UploadDisplay drives.
+struct UploadDisplayControls
+{
+    QPushButton *UploadButton;
+    QTimer *UploadTracker;
+    QProgressBar *ProgressBar;
+    QLabel *PercentLabel;
+    QLabel *PercentageLabel;
+};
+
 // The upload as the main window shows it: the busy pointer, the button's caption and colour,
 // the progress bar and percentage, and the messages at its end.
-class UploadDisplay : public QObject
+class UploadDisplay : public QObject, private UploadDisplayControls
 {
     Q_OBJECT
 
 public:
-    struct Controls
-    {
-        QPushButton *UploadButton;
-        QTimer *UploadTracker;
-        QProgressBar *ProgressBar;
-        QLabel *PercentLabel;
-        QLabel *PercentageLabel;
-    };
+    using Controls = UploadDisplayControls;
     // The chosen port's number.
     using PortNumber = std::function<int()>;
 
@@ -69,12 +72,6 @@ private:
     Upload m_upload{this};
     bool m_uploading = false;
     int m_trackerInterval = 500;
-
-    QPushButton *UploadButton;
-    QTimer *UploadTracker;
-    QProgressBar *ProgressBar;
-    QLabel *PercentLabel;
-    QLabel *PercentageLabel;
 };
 
 } // namespace qx40

@@ -72,30 +72,32 @@ QString compatibilityNoticeText()
            QLatin1String(SoftwareVersion);
 }
 
-QStringList readMessages(const ReadOutcome &outcome)
+namespace {
+// The notice first, then the failure: its description alone where no routine is named.
+QStringList shownInOrder(bool mayNotBeCompatible, const std::optional<Failure> &failure,
+                         const QString &routine)
 {
     QStringList shown;
-    if (outcome.mayNotBeCompatible)
+    if (mayNotBeCompatible)
         shown << compatibilityNoticeText();
-    if (outcome.failure)
-        shown << (outcome.status == ReadOutcome::Status::NotProper
-                      ? outcome.failure->description
-                      : readFailureText(outcome.failure->number, outcome.failure->description,
-                                        QLatin1String(kReaderName)));
+    if (failure)
+        shown << (routine.isEmpty()
+                      ? failure->description
+                      : readFailureText(failure->number, failure->description, routine));
     return shown;
+}
+} // namespace
+
+QStringList readMessages(const ReadOutcome &outcome)
+{
+    return shownInOrder(
+        outcome.mayNotBeCompatible, outcome.failure,
+        outcome.status == ReadOutcome::Status::NotProper ? QString() : QLatin1String(kReaderName));
 }
 
 QStringList documentMessages(const Document::Outcome &outcome)
 {
-    QStringList shown;
-    if (outcome.mayNotBeCompatible)
-        shown << compatibilityNoticeText();
-    if (outcome.failure)
-        shown << (outcome.failedRoutine.isEmpty()
-                      ? outcome.failure->description
-                      : readFailureText(outcome.failure->number, outcome.failure->description,
-                                        outcome.failedRoutine));
-    return shown;
+    return shownInOrder(outcome.mayNotBeCompatible, outcome.failure, outcome.failedRoutine);
 }
 
 QString invalidHexText()
