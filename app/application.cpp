@@ -5,7 +5,40 @@
 #include <QApplication>
 #include <QIcon>
 
+#include <cstdio>
+#include <cstdlib>
+
 namespace qx40 {
+
+namespace {
+QtMessageHandler previousHandler = nullptr;
+
+void displayFailureHandler(QtMsgType type, const QMessageLogContext &context,
+                           const QString &message)
+{
+    if (type != QtFatalMsg) {
+        previousHandler(type, context, message);
+        return;
+    }
+    const QByteArray display = qgetenv("DISPLAY");
+    std::fprintf(stderr,
+                 "qx40: The windows cannot be shown: the display%s%s could not be opened. Start "
+                 "the program from a desktop session.\n",
+                 display.isEmpty() ? "" : " ", display.constData());
+    // Nothing is open yet; the toolkit is half started, so end without running its teardown.
+    std::_Exit(1);
+}
+} // namespace
+
+void catchDisplayFailure()
+{
+    previousHandler = qInstallMessageHandler(displayFailureHandler);
+}
+
+void displayOpened()
+{
+    qInstallMessageHandler(previousHandler);
+}
 
 QString missingDisplayReason()
 {

@@ -8,6 +8,12 @@ namespace qx40 {
 // starts: finding no display, the toolkit ends the process with an abort.
 QString missingDisplayReason();
 
+// A display that is named but cannot be opened is found only while the toolkit starts, which
+// then aborts. Between these two calls such a failure ends the program with a clear message on
+// the terminal and status 1 instead.
+void catchDisplayFailure();
+void displayOpened();
+
 // Names the program, its maker and its version to the desktop, and gives every window the
 // program's icon.
 void setUpApplication();

@@ -11,7 +11,9 @@ int main(int argc, char *argv[])
         std::fprintf(stderr, "qx40: %s\n", qPrintable(reason));
         return 1;
     }
+    qx40::catchDisplayFailure();
     QApplication app(argc, argv);
+    qx40::displayOpened();
     qx40::setUpApplication();
     qx40::start();
     return app.exec();

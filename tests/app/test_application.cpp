@@ -97,11 +97,26 @@ private slots:
         QCOMPARE(!missingDisplayReason().isEmpty(), missing);
     }
 
+    void withoutADisplayTheProgramSaysSoAndEnds_data()
+    {
+        QTest::addColumn<QByteArray>("display");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("none set") << QByteArray() << QStringLiteral("No display");
+        // A display named but with no server behind it: found only as the toolkit starts.
+        QTest::newRow("unreachable")
+            << QByteArray(":9871") << QStringLiteral("the display :9871 could not be opened");
+    }
+
     void withoutADisplayTheProgramSaysSoAndEnds()
     {
+        QFETCH(QByteArray, display);
+        QFETCH(QString, expected);
+        QVERIFY(!QFileInfo::exists(QStringLiteral("/tmp/.X11-unix/X9871")));
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         for (const char *name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"})
             environment.remove(QLatin1String(name));
+        if (!display.isEmpty())
+            environment.insert(QStringLiteral("DISPLAY"), QString::fromLatin1(display));
         QProcess program;
         program.setProcessEnvironment(environment);
         program.start(QStringLiteral(QX40_PROGRAM), {});
@@ -110,7 +125,7 @@ private slots:
         QCOMPARE(program.exitStatus(), QProcess::NormalExit);
         QCOMPARE(program.exitCode(), 1);
         const QString error = QString::fromLocal8Bit(program.readAllStandardError());
-        QVERIFY2(error.contains(QLatin1String("No display")), qPrintable(error));
+        QVERIFY2(error.contains(expected), qPrintable(error));
     }
 };
 
