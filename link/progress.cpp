@@ -1,11 +1,13 @@
 #include "link/progress.h"
 
+#include "link/protocol.h"
+
 namespace qx40 {
 
 namespace {
 
-// Two baud-rate bytes, the startup-condition byte and one length byte per item.
-constexpr int kHeaderAndLengthBytes = 2 + 1 + kItemCount;
+// The header's bytes and one length byte per item.
+constexpr int kHeaderAndLengthBytes = kHeaderSize + kItemCount;
 
 } // namespace
 

@@ -94,9 +94,11 @@ void TestCliWindow::uploadPutsTheWindowsBytesOnTheLine()
         form.load_file(path);
         form.setCommPort("7");
         QSignalSpy completed(windowsBox.get(), &BoxSimulator::uploadCompleted);
+        QSignalSpy ended(&form, &MainForm::uploadEnded);
         QTest::mouseClick(form.findChild<QPushButton *>("UploadButton"), Qt::LeftButton);
-        QVERIFY(completed.wait(kChildLimitMs));
-        QTRY_VERIFY_WITH_TIMEOUT(!form.isUploading(), kChildLimitMs);
+        QVERIFY(!ended.isEmpty() || ended.wait(kChildLimitMs));
+        QCOMPARE(completed.size(), 1);
+        QVERIFY(!form.isUploading());
         QCOMPARE(boxes.shown.size(), 1);
         QCOMPARE(boxes.shown.first().text, QString("Upload completed successfully!"));
     }
