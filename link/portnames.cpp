@@ -14,6 +14,8 @@ QString &linkFolderOverride()
     return folder;
 }
 
+#ifndef Q_OS_WIN
+// Windows names its ports itself; elsewhere a fixed rule maps the numbers to devices.
 struct DeviceRange
 {
     int firstPort;
@@ -36,6 +38,7 @@ QString ruleDevice(int n)
     }
     return {};
 }
+#endif
 
 } // namespace
 

@@ -3,7 +3,7 @@
 #include "model/actionitem.h"
 
 #include <QStringList>
-#include <array>
+#include <vector>
 
 namespace qx40 {
 
@@ -13,11 +13,12 @@ inline constexpr int kItemCount = 33;
 QString itemName(int n);
 QStringList itemNames();
 
-// The 33 action items, numbered from 1.
+// The 33 action items, numbered from 1. They live on the heap: the items are about 400 KB,
+// too much for a thread's stack wherever a configuration is held by value (1 MiB on Windows).
 class ActionTable
 {
 public:
-    ActionTable() { initialise(); }
+    ActionTable() : m_items(kItemCount) { initialise(); }
 
     // Names every item and empties its string.
     void initialise();
@@ -32,7 +33,7 @@ public:
     bool operator!=(const ActionTable &other) const { return !(*this == other); }
 
 private:
-    std::array<ActionItem, kItemCount> m_items;
+    std::vector<ActionItem> m_items;
 };
 
 } // namespace qx40

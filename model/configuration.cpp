@@ -47,3 +47,6 @@ std::optional<BaudRateBytes> baudRateBytes(const QString &text)
 }
 
 } // namespace qx40
+
+// A configuration is held by value in many places; its items must stay off the stack.
+static_assert(sizeof(qx40::Configuration) < 1024, "a configuration's items belong on the heap");
