@@ -87,6 +87,9 @@ private slots:
 
     void aMissingDisplayIsFound()
     {
+#ifndef Q_OS_UNIX
+        QSKIP("Windows always has its desktop");
+#endif
         QFETCH(QByteArray, platform);
         QFETCH(QByteArray, display);
         QFETCH(QByteArray, wayland);
@@ -109,6 +112,9 @@ private slots:
 
     void withoutADisplayTheProgramSaysSoAndEnds()
     {
+#ifndef Q_OS_UNIX
+        QSKIP("Windows always has its desktop");
+#endif
         QFETCH(QByteArray, display);
         QFETCH(QString, expected);
         QVERIFY(!QFileInfo::exists(QStringLiteral("/tmp/.X11-unix/X9871")));

@@ -387,6 +387,9 @@ void TestFileCommands::closeBoxAsksNothing()
 
 void TestFileCommands::saveBeyondFileSizeLimitIsReported()
 {
+#ifndef Q_OS_UNIX
+    QSKIP("file-size limits are POSIX's");
+#else
     // As a fresh process has it: the program itself must stop the signal from ending it.
     std::signal(SIGXFSZ, SIG_DFL);
     Editing f;
@@ -403,6 +406,7 @@ void TestFileCommands::saveBeyondFileSizeLimitIsReported()
     QCOMPARE(library(), QStringList{"Lobby.qxc"});
     // The edits are still there to be saved elsewhere.
     QVERIFY(f.main->document().configuration() == f.edited);
+#endif
 }
 
 void TestFileCommands::saveShowsBusyPointerWhileWriting()

@@ -10,11 +10,15 @@
 #include <QtTest>
 
 #include <csignal>
-#include <sched.h>
+#ifdef Q_OS_UNIX
 #include <sys/mman.h>
-#include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
+#ifdef Q_OS_LINUX
+#include <sched.h>
+#include <sys/mount.h>
+#endif
 
 using namespace qx40;
 
@@ -184,8 +188,10 @@ void TestDocument::pathsThatReadNothing()
     Document document;
     loadWorkedExample(document);
     const Snapshot before(document);
-    // Even a real file named by the wildcard is not read.
+#ifdef Q_OS_UNIX
+    // Even a real file named by the wildcard is not read (Windows allows no such name).
     QVERIFY(put(m_dir->filePath("*.qxc"), fixtures::read("fresh.qxc")));
+#endif
     QVERIFY(QDir(m_dir->path()).mkdir("Folder.qxc"));
 
     const QString path = m_dir->path() + "/" + fileName;
@@ -286,6 +292,9 @@ void TestDocument::failedReadChangesNothing()
 
 void TestDocument::fileThatCannotBeOpened()
 {
+#ifndef Q_OS_UNIX
+    QSKIP("no named pipes among Windows' files");
+#else
     Document document;
     loadWorkedExample(document);
     const Snapshot before(document);
@@ -299,6 +308,7 @@ void TestDocument::fileThatCannotBeOpened()
     QVERIFY2(documentMessages(outcome).first().startsWith("Cannot open \"" + path + "\""),
              qPrintable(documentMessages(outcome).first()));
     QVERIFY(Snapshot(document) == before);
+#endif
 }
 
 void TestDocument::olderVersionIsRewritten()
@@ -403,6 +413,9 @@ void TestDocument::failedSaveChangesNothing()
 // A disk that fills part-way through a save: the message names the cause, not "Unknown error".
 void TestDocument::fullDiskNamesTheCause()
 {
+#ifndef Q_OS_LINUX
+    QSKIP("a small file system of its own needs Linux's mount namespaces");
+#else
     if (geteuid() != 0)
         QSKIP("a small file system of its own needs root");
     // The mount stays in this process's own namespace.
@@ -425,6 +438,7 @@ void TestDocument::fullDiskNamesTheCause()
              "Cannot write \"" + path + "\": No space left on device");
     QCOMPARE(left, QStringList());
     QCOMPARE(document.currentFilePath(), QString());
+#endif
 }
 
 void TestDocument::linksAreNeitherWrittenNorRead_data()
@@ -445,6 +459,9 @@ void TestDocument::linksAreNeitherWrittenNorRead_data()
 // elsewhere, or a load make such a file current.
 void TestDocument::linksAreNeitherWrittenNorRead()
 {
+#ifndef Q_OS_UNIX
+    QSKIP("on Windows QFile::link makes shortcuts, which are plain files");
+#else
     QFETCH(QString, target);
     QFETCH(QString, kind);
     QTemporaryDir outside;
@@ -493,10 +510,14 @@ void TestDocument::linksAreNeitherWrittenNorRead()
                  .entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot)
                  .size(),
              kind == "none" ? 0 : 1);
+#endif
 }
 
 void TestDocument::libraryFolderMayBeALink()
 {
+#ifndef Q_OS_UNIX
+    QSKIP("on Windows QFile::link makes shortcuts, which are plain files");
+#endif
     QVERIFY(QDir(m_dir->path()).mkdir("real"));
     const QString folder = m_dir->filePath("linked");
     QVERIFY(QFile::link(m_dir->filePath("real"), folder));
@@ -547,6 +568,9 @@ void TestDocument::oversizedFilesAreRefused()
 // Files of /proc report the size 0 whatever they hold: the read itself must stop.
 void TestDocument::readIsBoundedWhereTheSizeIsUnknown()
 {
+#ifndef Q_OS_LINUX
+    QSKIP("no /proc here");
+#else
     const QString path = "/proc/self/smaps";
     if (!QFileInfo(path).isFile() || QFileInfo(path).size() != 0)
         QSKIP("no /proc here");
@@ -568,6 +592,7 @@ void TestDocument::readIsBoundedWhereTheSizeIsUnknown()
                                                     "\": it is larger than any "
                                                     "configuration file (182165 bytes at most)"});
     QVERIFY(Snapshot(document) == before);
+#endif
 }
 
 QTEST_GUILESS_MAIN(TestDocument)

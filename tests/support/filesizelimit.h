@@ -1,5 +1,8 @@
 #pragma once
 
+#include <QtGlobal>
+
+#ifdef Q_OS_UNIX
 #include <sys/resource.h>
 
 // Files may not grow beyond a few bytes while it lives: a write that fails even for root. What
@@ -21,3 +24,4 @@ public:
 private:
     rlimit m_previous{};
 };
+#endif
