@@ -1,5 +1,8 @@
 #include "messages.h"
 
+#include "link/portprobe.h"
+#include "ui/texts/usertexts.h"
+
 namespace qx40::cli {
 
 QString readerMessages(const QStringList &messages, const QString &indent)
@@ -10,6 +13,12 @@ QString readerMessages(const QStringList &messages, const QString &indent)
     text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
     text.replace(QLatin1String("\n"), QLatin1String("\n") + indent);
     return text + QLatin1Char('\n');
+}
+
+QString portNotAvailableLines(int comPort, const QString &device)
+{
+    return portNotAvailableText() + QStringLiteral("\nqx40-cli: COM%1: ").arg(comPort) +
+           unavailableReason(device) + QLatin1Char('\n');
 }
 
 } // namespace qx40::cli

@@ -8,4 +8,8 @@ namespace qx40::cli {
 // into a plain line end and each line after the first indented by indent.
 QString readerMessages(const QStringList &messages, const QString &indent = QString());
 
+// The window's "port not available" text, then why: held by another program, or no permission
+// and what would give it.
+QString portNotAvailableLines(int comPort, const QString &device);
+
 } // namespace qx40::cli

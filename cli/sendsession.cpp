@@ -1,6 +1,7 @@
 #include "sendsession.h"
 
 #include "exitstatus.h"
+#include "messages.h"
 #include "link/porterror.h"
 #include "link/portnames.h"
 #include "output.h"
@@ -20,11 +21,11 @@ constexpr int kBytesPerLine = 16;
 // Start, 8 data and stop bit: the time a byte takes on the line.
 constexpr int kBitsPerByte = 10;
 
-// As the upload reports a port error: a busy port plainly, any other with its number.
-int reportPortError(const Failure &error)
+// As the upload reports a port error: a busy port with the reason, any other with its number.
+int reportPortError(const Failure &error, int comPort, const QString &device)
 {
     if (isPortUnavailable(error)) {
-        printErr(portNotAvailableText() + QLatin1Char('\n'));
+        printErr(portNotAvailableLines(comPort, device));
         return kPortNotAvailable;
     }
     printErr(errorNumberText(error.number) + QLatin1Char('\n') + errorMsgText(error.description) +
@@ -58,7 +59,8 @@ void SendSession::start(int comPort)
     if (device.isEmpty()) {
         end(reportPortError(
             portErrorFor(QSerialPort::DeviceNotFoundError,
-                         QStringLiteral("No serial device for COM") + QString::number(comPort))));
+                         QStringLiteral("No serial device for COM") + QString::number(comPort)),
+            comPort, device));
         return;
     }
     m_port.setPortName(device);
@@ -68,7 +70,7 @@ void SendSession::start(int comPort)
     m_port.setStopBits(QSerialPort::OneStop);
     m_port.setFlowControl(QSerialPort::NoFlowControl);
     if (!m_port.open(QIODevice::ReadWrite)) {
-        end(reportPortError(portErrorFor(m_port.error(), m_port.errorString())));
+        end(reportPortError(portErrorFor(m_port.error(), m_port.errorString()), comPort, device));
         return;
     }
     // What the device said before we started is not its answer.

@@ -1,6 +1,7 @@
 #include "uploadsession.h"
 
 #include "exitstatus.h"
+#include "messages.h"
 #include "link/portnames.h"
 #include "link/progress.h"
 #include "output.h"
@@ -81,7 +82,7 @@ void UploadSession::report(const UploadOutcome &outcome)
                  QLatin1Char('\n'));
         break;
     case UploadOutcome::Kind::PortBusy:
-        printErr(portNotAvailableText() + QLatin1Char('\n'));
+        printErr(portNotAvailableLines(m_comPort, portDevice(m_comPort)));
         break;
     case UploadOutcome::Kind::Error:
         printErr(errorNumberText(outcome.failure->number) + QLatin1Char('\n') +

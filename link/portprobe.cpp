@@ -31,14 +31,30 @@ PortProbe probePort(int n)
     return probe;
 }
 
+QString noPermissionReason(const QString &device)
+{
+    const QFileInfo info(device);
+    const QString group = info.group();
+    const QFileDevice::Permissions groupReadWrite = QFileDevice::ReadGroup | QFileDevice::WriteGroup;
+    // Joining the group helps only where the group may read and write, and nobody is sent to
+    // join root's.
+    if ((info.permissions() & groupReadWrite) == groupReadWrite && !group.isEmpty() &&
+        group != QLatin1String("root")) {
+        return QStringLiteral("No permission to open %1: it belongs to the group \"%2\"; ask "
+                              "to be made a member of that group, then log in again.")
+            .arg(device, group);
+    }
+    return QStringLiteral("No permission to open %1: only its owner \"%2\" may open it; ask "
+                          "the administrator to give a group of yours access to it (a udev "
+                          "rule).")
+        .arg(device, info.owner());
+}
+
 QString unavailableReason(const QString &device)
 {
 #ifdef Q_OS_UNIX
-    if (::access(QFile::encodeName(device).constData(), R_OK | W_OK) != 0) {
-        return QStringLiteral("No permission to open %1: it belongs to the group \"%2\"; ask "
-                              "to be made a member of that group, then log in again.")
-            .arg(device, QFileInfo(device).group());
-    }
+    if (::access(QFile::encodeName(device).constData(), R_OK | W_OK) != 0)
+        return noPermissionReason(device);
 #endif
     return QStringLiteral("%1 is held by another program.").arg(device);
 }

@@ -26,6 +26,9 @@ PortProbe probePort(int n);
 // Why device cannot be opened: no permission (naming the group that owns it), or held by
 // another opener.
 QString unavailableReason(const QString &device);
+// Why device, which the user may not open, is closed to them, from its permission bits: the
+// group to join where that helps, else its owner.
+QString noPermissionReason(const QString &device);
 
 struct PortEntry
 {

@@ -15,6 +15,7 @@
 #include <csignal>
 #include <fcntl.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace qx40;
@@ -82,6 +83,8 @@ private slots:
     void upload_data();
     void upload();
     void uploadToABusyPort();
+    void aPortWithoutPermissionSaysWhy_data();
+    void aPortWithoutPermissionSaysWhy();
     void uploadToAPortWithoutDevice();
     void uploadOnALostLine();
     void uploadOnATerminalDrawsABar();
@@ -212,7 +215,48 @@ void TestCli::uploadToABusyPort()
 
     const CliResult result = f.run({"upload", fixture("worked-example.qxc"), "--port", "5"});
     QCOMPARE(result.status, 7);
-    QCOMPARE(result.err, kPortNotAvailable);
+    QCOMPARE(result.err, kPortNotAvailable + "qx40-cli: COM5: " +
+                             box->devicePath().toUtf8() + " is held by another program.\n");
+    QVERIFY(box->received().isEmpty());
+}
+
+void TestCli::aPortWithoutPermissionSaysWhy_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    const QString file = fixture("worked-example.qxc");
+    QTest::newRow("upload") << QStringList{"upload", file, "--port", "5"};
+    QTest::newRow("send") << QStringList{"send", file, "--item", "1", "--port", "5"};
+}
+
+// A device its owner alone may open, opened by someone else: the reason, not just "busy".
+void TestCli::aPortWithoutPermissionSaysWhy()
+{
+    QFETCH(QStringList, arguments);
+    CliFixture f;
+    auto box = f.addBox(kBoxPort);
+    QVERIFY(box);
+    const QByteArray device = QFile::encodeName(box->devicePath());
+    QCOMPARE(::chmod(device.constData(), 0600), 0);
+    auto process = f.prepare(arguments);
+    if (::geteuid() == 0) {
+        // Root opens anything: the command runs as nobody, who may read the link folder.
+        for (QString dir = f.linkFolder(); dir.size() > 1 && dir != QDir::tempPath();
+             dir = QFileInfo(dir).path())
+            QFile::setPermissions(dir, QFileDevice::Permissions(0x7755));
+        process->setChildProcessModifier([] {
+            if (::setgid(65534) != 0 || ::setuid(65534) != 0)
+                ::_exit(99);
+        });
+    } else {
+        QCOMPARE(::chmod(device.constData(), 0000), 0);
+    }
+    process->start();
+    const CliResult result = CliFixture::finish(*process);
+    QCOMPARE(result.status, 7);
+    QCOMPARE(result.err, kPortNotAvailable + "qx40-cli: COM5: No permission to open " + device +
+                             ": only its owner \"" + QFileInfo(device).owner().toUtf8() +
+                             "\" may open it; ask the administrator to give a group of yours "
+                             "access to it (a udev rule).\n");
     QVERIFY(box->received().isEmpty());
 }
 
@@ -615,7 +659,8 @@ void TestCli::sendFailures()
     CliResult result = f.run({"send", file, "--item", "1", "--port", "3", "--listen", "0"});
     QVERIFY(!result.crashed);
     QCOMPARE(result.status, 7);
-    QCOMPARE(result.err, kPortNotAvailable);
+    QCOMPARE(result.err, kPortNotAvailable + "qx40-cli: COM3: " + holder.portName().toUtf8() +
+                             " is held by another program.\n");
     QVERIFY(peer.bytes().isEmpty());
 
     result = f.run({"send", file, "--item", "1", "--port", "4", "--listen", "0"});

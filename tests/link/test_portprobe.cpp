@@ -3,6 +3,7 @@
 #include "support/linkfixture.h"
 
 #include <QtTest>
+#include <grp.h>
 #include <unistd.h>
 
 using namespace qx40;
@@ -19,6 +20,8 @@ private slots:
     void listShowsFreeAndHeldPortsInOrder();
     void linkFolderPinsNumbers();
     void reasonNamesTheOwningGroup();
+    void noPermissionAdvice_data();
+    void noPermissionAdvice();
 };
 
 void TestPortProbe::probeResults()
@@ -97,6 +100,53 @@ void TestPortProbe::reasonNamesTheOwningGroup()
     const QString reason = unavailableReason(device);
     QVERIFY(reason.startsWith("No permission"));
     QVERIFY(reason.contains(QFileInfo(device).group()));
+}
+
+void TestPortProbe::noPermissionAdvice_data()
+{
+    QTest::addColumn<int>("permissions");
+    QTest::addColumn<QString>("group");
+    QTest::addColumn<bool>("namesGroup");
+    const auto readWrite = [](QFileDevice::Permissions p) { return int(p); };
+    QTest::newRow("the group may read and write")
+        << readWrite(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup |
+                     QFileDevice::WriteGroup)
+        << "dialout" << true;
+    QTest::newRow("its owner alone (0600)")
+        << readWrite(QFileDevice::ReadOwner | QFileDevice::WriteOwner) << "dialout" << false;
+    QTest::newRow("the group may only read")
+        << readWrite(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup)
+        << "dialout" << false;
+    QTest::newRow("root's group")
+        << readWrite(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup |
+                     QFileDevice::WriteGroup)
+        << "root" << false;
+}
+
+// Joining a group is advised only where it would open the device.
+void TestPortProbe::noPermissionAdvice()
+{
+    QFETCH(int, permissions);
+    QFETCH(QString, group);
+    QFETCH(bool, namesGroup);
+    QTemporaryDir dir;
+    const QString device = dir.filePath("ttyLocked");
+    QFile file(device);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.close();
+    const struct group *entry = ::getgrnam(qPrintable(group));
+    if (!entry)
+        QSKIP("no such group here");
+    if (::chown(QFile::encodeName(device).constData(), uid_t(-1), entry->gr_gid) != 0)
+        QSKIP("cannot give the file that group here");
+    QVERIFY(file.setPermissions(QFileDevice::Permissions(permissions)));
+
+    const QString reason = noPermissionReason(device);
+    QVERIFY2(reason.startsWith("No permission to open " + device), qPrintable(reason));
+    QCOMPARE(reason.contains("the group \"" + group + "\""), namesGroup);
+    if (!namesGroup)
+        QVERIFY2(reason.contains("only its owner \"" + QFileInfo(device).owner() + "\""),
+                 qPrintable(reason));
 }
 
 QTEST_GUILESS_MAIN(TestPortProbe)
