@@ -4,6 +4,7 @@
 #include "config/document.h"
 #include "configinput.h"
 #include "exitstatus.h"
+#include "interruption.h"
 #include "messages.h"
 #include "output.h"
 
@@ -30,8 +31,24 @@ int runCheck(const QStringList &arguments)
     if (const auto status = parseArguments(parser, arguments, 1, -1))
         return *status;
 
+    // A rewrite under way is finished (the file is replaced whole or not at all); no file after
+    // it is touched.
+    Interruption interruption;
+    const QStringList paths = parser.positionalArguments();
+    const auto interrupted = [&](int done) {
+        printErr(QStringLiteral("Interrupted by %1 after %2 of %3 files; the others were left as "
+                                "they are.\n")
+                     .arg(interruption.cause())
+                     .arg(done)
+                     .arg(paths.size()));
+        return interruption.exitStatus();
+    };
     int status = kSuccess;
-    for (const QString &path : parser.positionalArguments()) {
+    int done = 0;
+    for (const QString &path : paths) {
+        if (interruption.takePending())
+            return interrupted(done);
+        ++done;
         const QString shown = QDir::toNativeSeparators(path) + QStringLiteral(": ");
         const QString indent(shown.size(), QLatin1Char(' '));
         const ConfigInput input = readConfigFile(path);
@@ -64,6 +81,8 @@ int runCheck(const QStringList &arguments)
         if (status == kSuccess)
             status = fileStatus;
     }
+    if (interruption.takePending())
+        return interrupted(done);
     return status;
 }
 

@@ -15,7 +15,9 @@ const char *exitStatusHelp()
            "  8    no sync: the box did not answer the start of the upload\n"
            "  9    a byte of the upload went unacknowledged\n"
            "  10   any other port error (no device behind the COM number, lost line...)\n"
-           "  130  interrupted by Ctrl+C; the port is closed\n";
+           "  130  interrupted by Ctrl+C; the port is closed\n"
+           "  128+N  ended by signal N the same clean way: 129 SIGHUP, 131 SIGQUIT,\n"
+           "       141 SIGPIPE (output closed), 143 SIGTERM\n";
 }
 
 } // namespace qx40::cli

@@ -10,6 +10,8 @@
 #ifdef Q_OS_WIN
 #include <fcntl.h>
 #include <io.h>
+#else
+#include <csignal>
 #endif
 
 using namespace qx40;
@@ -45,6 +47,9 @@ int main(int argc, char *argv[])
 #ifdef Q_OS_WIN
     // The summary's CR LF must reach the output unchanged.
     _setmode(_fileno(stdout), _O_BINARY);
+#else
+    // Output to a closed pipe is a failed write, reported as such, not a silent death.
+    std::signal(SIGPIPE, SIG_IGN);
 #endif
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("qx40-cli"));

@@ -1,9 +1,9 @@
 #include "sendsession.h"
 
 #include "exitstatus.h"
-#include "messages.h"
 #include "link/porterror.h"
 #include "link/portnames.h"
+#include "messages.h"
 #include "output.h"
 #include "ui/texts/usertexts.h"
 
@@ -48,13 +48,15 @@ SendSession::SendSession(QList<SendStep> steps, int baudRate, int listenMs, QObj
     connect(&m_port, &QSerialPort::errorOccurred, this, &SendSession::onError);
     connect(&m_interruption, &Interruption::interrupted, this, [this] {
         m_port.close();
-        printErr(QStringLiteral("Interrupted: the port is closed.\n"));
-        end(kInterrupted);
+        printErr(
+            QStringLiteral("Interrupted by %1: the port is closed.\n").arg(m_interruption.cause()));
+        end(m_interruption.exitStatus());
     });
 }
 
 void SendSession::start(int comPort)
 {
+    m_comPort = comPort;
     const QString device = portDevice(comPort);
     if (device.isEmpty()) {
         end(reportPortError(
@@ -169,7 +171,7 @@ void SendSession::onError(QSerialPort::SerialPortError error)
     // Ended first, so that the errors closing raises are ignored.
     end(isPortUnavailable(reported) ? kPortNotAvailable : kPortError);
     m_port.close();
-    reportPortError(reported);
+    reportPortError(reported, m_comPort, m_port.portName());
 }
 
 void SendSession::log(const QString &direction, const QString &text)

@@ -36,6 +36,7 @@ private:
     QList<SendStep> m_steps;
     int m_baudRate;
     int m_listenMs;
+    int m_comPort = 0;
     qsizetype m_stepIndex = -1;
     qint64 m_unwritten = 0;
     QSerialPort m_port;

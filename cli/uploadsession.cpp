@@ -1,9 +1,9 @@
 #include "uploadsession.h"
 
 #include "exitstatus.h"
-#include "messages.h"
 #include "link/portnames.h"
 #include "link/progress.h"
+#include "messages.h"
 #include "output.h"
 #include "ui/texts/usertexts.h"
 
@@ -63,7 +63,7 @@ int UploadSession::statusFor(const UploadOutcome &outcome)
     case UploadOutcome::Kind::Error:
         return kPortError;
     case UploadOutcome::Kind::Aborted:
-        return kInterrupted;
+        return kInterrupted; // the signal's own status replaces it
     }
     return kPortError;
 }
@@ -89,8 +89,9 @@ void UploadSession::report(const UploadOutcome &outcome)
                  errorMsgText(outcome.failure->description) + QLatin1Char('\n'));
         break;
     case UploadOutcome::Kind::Aborted:
-        printErr(QStringLiteral("Interrupted: the upload was stopped and the port closed. The box "
-                                "is not programmed; start the upload again.\n"));
+        printErr(QStringLiteral("Interrupted by %1: the upload was stopped and the port closed. "
+                                "The box is not programmed; start the upload again.\n")
+                     .arg(m_interruption.cause()));
         break;
     }
 }
@@ -100,7 +101,8 @@ void UploadSession::onFinished(const UploadOutcome &outcome)
     const bool succeeded = outcome.kind == UploadOutcome::Kind::Success;
     m_progress.finish(succeeded);
     report(outcome);
-    const int status = statusFor(outcome);
+    const int status = outcome.kind == UploadOutcome::Kind::Aborted ? m_interruption.exitStatus()
+                                                                    : statusFor(outcome);
     if (succeeded) {
         ++m_succeeded;
     } else {
@@ -129,7 +131,7 @@ void UploadSession::onInterrupted()
         return;
     }
     printOut(QStringLiteral("\n"));
-    end(kInterrupted);
+    end(m_interruption.exitStatus());
 }
 
 void UploadSession::end(int status)

@@ -35,7 +35,8 @@ QString noPermissionReason(const QString &device)
 {
     const QFileInfo info(device);
     const QString group = info.group();
-    const QFileDevice::Permissions groupReadWrite = QFileDevice::ReadGroup | QFileDevice::WriteGroup;
+    const QFileDevice::Permissions groupReadWrite =
+        QFileDevice::ReadGroup | QFileDevice::WriteGroup;
     // Joining the group helps only where the group may read and write, and nobody is sent to
     // join root's.
     if ((info.permissions() & groupReadWrite) == groupReadWrite && !group.isEmpty() &&

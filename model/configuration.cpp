@@ -6,9 +6,9 @@ namespace qx40 {
 
 const QStringList &startupConditionTexts()
 {
-    static const QStringList texts{
-        QStringLiteral("on ") + QLatin1String(ModelName) + QStringLiteral(" power on"),
-        QStringLiteral("on CTS assertion")};
+    static const QStringList texts{QStringLiteral("on ") + QLatin1String(ModelName) +
+                                       QStringLiteral(" power on"),
+                                   QStringLiteral("on CTS assertion")};
     return texts;
 }
 

@@ -387,11 +387,12 @@ void TestFileCommands::closeBoxAsksNothing()
 
 void TestFileCommands::saveBeyondFileSizeLimitIsReported()
 {
-#ifndef Q_OS_UNIX
-    QSKIP("file-size limits are POSIX's");
-#else
+    if (!FileSizeLimit::supported())
+        QSKIP("no file-size limit on this system");
+#ifdef SIGXFSZ
     // As a fresh process has it: the program itself must stop the signal from ending it.
     std::signal(SIGXFSZ, SIG_DFL);
+#endif
     Editing f;
     runCommand(f.main, "Save", "shortcut");
     {
@@ -406,7 +407,6 @@ void TestFileCommands::saveBeyondFileSizeLimitIsReported()
     QCOMPARE(library(), QStringList{"Lobby.qxc"});
     // The edits are still there to be saved elsewhere.
     QVERIFY(f.main->document().configuration() == f.edited);
-#endif
 }
 
 void TestFileCommands::saveShowsBusyPointerWhileWriting()

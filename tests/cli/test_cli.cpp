@@ -90,7 +90,8 @@ private slots:
     void uploadOnATerminalDrawsABar();
     void uploadFileErrors_data();
     void uploadFileErrors();
-    void interruptedUploadClosesThePort();
+    void endingSignalsStopTheUploadCleanly_data();
+    void endingSignalsStopTheUploadCleanly();
     void repeat_data();
     void repeat();
     void interruptAtThePromptGivesTheTally();
@@ -215,8 +216,8 @@ void TestCli::uploadToABusyPort()
 
     const CliResult result = f.run({"upload", fixture("worked-example.qxc"), "--port", "5"});
     QCOMPARE(result.status, 7);
-    QCOMPARE(result.err, kPortNotAvailable + "qx40-cli: COM5: " +
-                             box->devicePath().toUtf8() + " is held by another program.\n");
+    QCOMPARE(result.err, kPortNotAvailable + "qx40-cli: COM5: " + box->devicePath().toUtf8() +
+                             " is held by another program.\n");
     QVERIFY(box->received().isEmpty());
 }
 
@@ -357,8 +358,23 @@ void TestCli::uploadFileErrors()
     QVERIFY(box->received().isEmpty());
 }
 
-void TestCli::interruptedUploadClosesThePort()
+void TestCli::endingSignalsStopTheUploadCleanly_data()
 {
+    QTest::addColumn<int>("signal"); // 0: the reader of its output goes away
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QByteArray>("cause");
+    QTest::newRow("Ctrl+C") << int(SIGINT) << 130 << QByteArray("Ctrl+C");
+    QTest::newRow("SIGTERM") << int(SIGTERM) << 143 << QByteArray("SIGTERM");
+    QTest::newRow("SIGHUP, a closed terminal") << int(SIGHUP) << 129 << QByteArray("SIGHUP");
+    QTest::newRow("SIGQUIT") << int(SIGQUIT) << 131 << QByteArray("SIGQUIT");
+    QTest::newRow("output closed, as by head") << 0 << 141 << QByteArray("SIGPIPE");
+}
+
+void TestCli::endingSignalsStopTheUploadCleanly()
+{
+    QFETCH(int, signal);
+    QFETCH(int, status);
+    QFETCH(QByteArray, cause);
     CliFixture f;
     SimulatorOptions slow;
     slow.replyDelay = std::chrono::milliseconds(20);
@@ -367,16 +383,31 @@ void TestCli::interruptedUploadClosesThePort()
     const QString path = f.tempPath("long.qxc");
     QVERIFY(writeBytes(path, writeConfiguration(longConfiguration())));
 
-    auto process = f.start({"upload", path, "--port", "5"});
+    auto process = f.prepare({"upload", path, "--port", "5"});
+    // The command's output goes into a pipe of the test's own, whose reader can go away.
+    int output[2] = {-1, -1};
+    if (signal == 0) {
+        // Close-on-exec: the command must not hold the reader itself.
+        QCOMPARE(::pipe2(output, O_CLOEXEC), 0);
+        const int writer = output[1];
+        process->setChildProcessModifier([writer] { ::dup2(writer, STDOUT_FILENO); });
+    }
+    process->start();
+    if (signal == 0)
+        ::close(output[1]);
     QSignalSpy received(box.get(), &BoxSimulator::byteReceived);
     while (box->exchangeCount() < 10)
         QVERIFY(received.wait(kChildLimitMs));
-    ::kill(pid_t(process->processId()), SIGINT);
+    if (signal != 0)
+        ::kill(pid_t(process->processId()), signal);
+    else
+        ::close(output[0]); // the next progress line fails
     const CliResult result = CliFixture::finish(*process);
 
     QVERIFY(!result.crashed);
-    QCOMPARE(result.status, 130);
-    QVERIFY(result.err.startsWith("Interrupted"));
+    QCOMPARE(result.status, status);
+    QVERIFY2(result.err.startsWith("Interrupted by " + cause + ": the upload was stopped"),
+             result.err.constData());
     QVERIFY(box->lastUpload().size() < 37 + kItemCount * 20);
     QVERIFY(isFree(box->devicePath()));
 }
@@ -659,7 +690,8 @@ void TestCli::sendFailures()
     CliResult result = f.run({"send", file, "--item", "1", "--port", "3", "--listen", "0"});
     QVERIFY(!result.crashed);
     QCOMPARE(result.status, 7);
-    QCOMPARE(result.err, kPortNotAvailable + "qx40-cli: COM3: " + holder.portName().toUtf8() +
+    QCOMPARE(result.err, kPortNotAvailable + "qx40-cli: COM3: " +
+                             QFile::symLinkTarget(f.linkFolder() + "/com3").toUtf8() +
                              " is held by another program.\n");
     QVERIFY(peer.bytes().isEmpty());
 

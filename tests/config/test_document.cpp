@@ -88,7 +88,9 @@ private:
 void TestDocument::init()
 {
     // The program ignores the signal at start; without that a write past the limit kills.
+#ifdef SIGXFSZ
     std::signal(SIGXFSZ, SIG_IGN);
+#endif
     m_dir = std::make_unique<QTemporaryDir>();
     QVERIFY(m_dir->isValid());
 }
@@ -329,6 +331,8 @@ void TestDocument::olderVersionIsRewritten()
 // and the old file stays as it was.
 void TestDocument::olderVersionRewriteFails()
 {
+    if (!FileSizeLimit::supported())
+        QSKIP("no file-size limit on this system");
     const QString path = m_dir->filePath("Old.qxc");
     QVERIFY(put(path, fixtures::read("version-1.1.qxc")));
     Document document;
@@ -393,12 +397,14 @@ void TestDocument::failedSaveChangesNothing()
     appendElement(document.configuration().table.item(2), characterElement('x'));
     const Snapshot before(document);
 
+    if (sizeLimit && !FileSizeLimit::supported())
+        QSKIP("no file-size limit on this system");
     const QString path = m_dir->filePath(fileName);
     Document::Outcome outcome;
     {
         std::optional<FileSizeLimit> limit;
         if (sizeLimit)
-            limit.emplace(rlim_t(sizeLimit));
+            limit.emplace(sizeLimit);
         outcome = document.saveFile(path);
     }
     QVERIFY(!outcome.ok());

@@ -117,10 +117,9 @@ void TestPortProbe::noPermissionAdvice_data()
     QTest::newRow("the group may only read")
         << readWrite(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup)
         << "dialout" << false;
-    QTest::newRow("root's group")
-        << readWrite(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup |
-                     QFileDevice::WriteGroup)
-        << "root" << false;
+    QTest::newRow("root's group") << readWrite(QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                               QFileDevice::ReadGroup | QFileDevice::WriteGroup)
+                                  << "root" << false;
 }
 
 // Joining a group is advised only where it would open the device.
