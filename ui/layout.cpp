@@ -4,6 +4,7 @@
 
 #include <QFontDatabase>
 #include <QFontInfo>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QScreen>
 #include <QWidget>
@@ -56,10 +57,22 @@ QFont uiFont(qreal points, bool bold, bool italic)
     font.setPointSizeF(points);
     font.setBold(bold);
     font.setItalic(italic);
-    // A bold made from the regular glyphs is no wider than the regular; a pixel between the
-    // letters gives it a bold face's widths, as Windows does for a face without a bold.
-    if (bold && !QFontDatabase::styles(QFontInfo(font).family()).contains(QLatin1String("Bold")))
-        font.setLetterSpacing(QFont::AbsoluteSpacing, 1);
+    // The layout's bold is as wide as the regular and a pixel more per letter, as Windows draws
+    // a bold made from the regular glyphs. Where the bold is made so it is no wider than the
+    // regular, a pixel goes between the letters; a face with a bold of its own (Tahoma on
+    // Windows is about two pixels wider per letter) has its letters set closer to match.
+    if (bold) {
+        static const QString sample =
+            QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZ abcdefghijklmnopqrstuvwxyz 0123456789");
+        QFont regular = font;
+        regular.setBold(false);
+        const int wanted = QFontMetrics(regular).horizontalAdvance(sample) + int(sample.size());
+        const int drawn = QFontMetrics(font).horizontalAdvance(sample);
+        // Whole pixels: Windows places the letters of a hinted face on whole pixels.
+        const int spacing = qRound(qreal(wanted - drawn) / qreal(sample.size()));
+        if (spacing != 0)
+            font.setLetterSpacing(QFont::AbsoluteSpacing, spacing);
+    }
     return font;
 }
 

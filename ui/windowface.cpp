@@ -22,6 +22,12 @@ QString &chosenFamily()
 
 QList<WindowFace> windowFaceCandidates()
 {
+#ifdef Q_OS_WIN
+    // Windows' own MS Sans Serif is a face of bitmap strikes, and what stands in for it varies
+    // (Wine offers a scalable one of other widths). Tahoma is on every Windows, with the
+    // widths the layout is measured in on Linux too.
+    return {{QStringLiteral("Tahoma"), {}}};
+#endif
     // fonts-wine's MS Sans Serif is no use here: of its bitmap strikes the toolkit offers the
     // 13-pixel one alone, for every size. Its Tahoma has MS Sans Serif's widths and scales to
     // every size; its bold file is drawn as thin as the regular, so the bold is made from the

@@ -409,7 +409,15 @@ void TestDocument::failedSaveChangesNothing()
     }
     QVERIFY(!outcome.ok());
     QCOMPARE(outcome.failure->number, errorNumber);
-    QCOMPARE(outcome.failure->description, description + " \"" + path + "\": " + reason);
+    const QString prefix = description + " \"" + QDir::toNativeSeparators(path) + "\": ";
+#ifdef Q_OS_UNIX
+    QCOMPARE(outcome.failure->description, prefix + reason);
+#else
+    // The system's own words, which differ between Windows' versions.
+    QVERIFY2(outcome.failure->description.startsWith(prefix) &&
+                 outcome.failure->description.size() > prefix.size(),
+             qPrintable(outcome.failure->description));
+#endif
     QCOMPARE(documentMessages(outcome), QStringList{outcome.failure->description});
     QVERIFY(Snapshot(document) == before);
     QCOMPARE(contents(m_dir->filePath("Lobby.qxc")), fixtures::read("worked-example.qxc"));
@@ -565,9 +573,10 @@ void TestDocument::oversizedFilesAreRefused()
     const Snapshot before(document);
     const Document::Outcome outcome = document.loadFile(path);
     QVERIFY(!outcome.ok() && !outcome.loaded);
-    QCOMPARE(documentMessages(outcome), QStringList{"Cannot open \"" + path +
-                                                    "\": it is larger than any "
-                                                    "configuration file (182165 bytes at most)"});
+    QCOMPARE(documentMessages(outcome),
+             QStringList{"Cannot open \"" + QDir::toNativeSeparators(path) +
+                         "\": it is larger than any "
+                         "configuration file (182165 bytes at most)"});
     QVERIFY(Snapshot(document) == before);
 }
 
@@ -594,9 +603,10 @@ void TestDocument::readIsBoundedWhereTheSizeIsUnknown()
     const Document::Outcome outcome = document.loadFile(path);
     munmap(area, size_t(page) * count);
     QVERIFY(!outcome.ok() && !outcome.loaded);
-    QCOMPARE(documentMessages(outcome), QStringList{"Cannot open \"" + path +
-                                                    "\": it is larger than any "
-                                                    "configuration file (182165 bytes at most)"});
+    QCOMPARE(documentMessages(outcome),
+             QStringList{"Cannot open \"" + QDir::toNativeSeparators(path) +
+                         "\": it is larger than any "
+                         "configuration file (182165 bytes at most)"});
     QVERIFY(Snapshot(document) == before);
 #endif
 }
