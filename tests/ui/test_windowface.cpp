@@ -112,12 +112,19 @@ private slots:
 
     void theBoldIsWiderThanTheRegular()
     {
-        // Made from the regular glyphs, the bold keeps a bold face's widths.
         QFont regular = uiFont(kLabelPoints);
         QFont bold = uiFont(kLabelPoints, true);
         const QString text = QStringLiteral("Send Startup String");
-        QCOMPARE(QFontMetrics(bold).horizontalAdvance(text),
-                 QFontMetrics(regular).horizontalAdvance(text) + text.size());
+        const int regularWidth = QFontMetrics(regular).horizontalAdvance(text);
+        const int boldWidth = QFontMetrics(bold).horizontalAdvance(text);
+#ifdef Q_OS_WIN
+        // Windows' own bold, set closer: wider than the regular, no wider than the layout's.
+        QVERIFY2(boldWidth > regularWidth && boldWidth <= regularWidth + text.size(),
+                 qPrintable(QStringLiteral("%1 against %2").arg(boldWidth).arg(regularWidth)));
+#else
+        // Made from the regular glyphs, the bold keeps a bold face's widths.
+        QCOMPARE(boldWidth, regularWidth + int(text.size()));
+#endif
     }
 
     void aWiderFaceWidensTheLabelsInstead()
