@@ -90,27 +90,43 @@ std::optional<int> wholeNumber(const QByteArray &line)
     return line.toInt();
 }
 
+// Where a version stands among the layouts the reader tells apart.
+enum class VersionAge { BeforeFirst, OlderLayout, Current };
+
 // Digits with at most one decimal point, at least one digit, an optional sign. Checked by hand
-// in one pass: a pattern would backtrack on a long line of digits.
-std::optional<double> decimalNumber(const QByteArray &line)
+// in one pass: a pattern would backtrack on a long line of digits. Compared digit by digit, not
+// as a double, which a version too long for it would turn into 0 or round across a bound.
+std::optional<VersionAge> versionAge(const QByteArray &line)
 {
     qsizetype i = 0;
+    const bool negative = i < line.size() && line.at(i) == '-';
     if (i < line.size() && (line.at(i) == '+' || line.at(i) == '-'))
         ++i;
+    QByteArray whole;
+    QByteArray fraction;
     bool digits = false;
     bool point = false;
     for (; i < line.size(); ++i) {
         const char c = line.at(i);
-        if (c >= '0' && c <= '9')
+        if (c >= '0' && c <= '9') {
             digits = true;
-        else if (c == '.' && !point)
+            if (point)
+                fraction += c;
+            else if (!whole.isEmpty() || c != '0')
+                whole += c;
+        } else if (c == '.' && !point) {
             point = true;
-        else
+        } else {
             return std::nullopt;
+        }
     }
     if (!digits)
         return std::nullopt;
-    return line.toDouble();
+    if (negative || whole.isEmpty())
+        return VersionAge::BeforeFirst;
+    if (whole == "1" && (fraction.isEmpty() || fraction.at(0) < '2'))
+        return VersionAge::OlderLayout;
+    return VersionAge::Current;
 }
 
 class Reader
@@ -175,11 +191,11 @@ private:
         }
         if (!line(text))
             return false;
-        const std::optional<double> version = decimalNumber(text);
-        if (!version)
+        const std::optional<VersionAge> age = versionAge(text);
+        if (!age)
             return fail(kVersionNotNumber);
-        outcome.mayNotBeCompatible = *version < 1.0;
-        outcome.olderLayout = *version >= 1.0 && *version < 1.2;
+        outcome.mayNotBeCompatible = *age == VersionAge::BeforeFirst;
+        outcome.olderLayout = *age == VersionAge::OlderLayout;
 
         Configuration &configuration = outcome.configuration;
         if (!line(text))
