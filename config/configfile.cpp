@@ -3,6 +3,7 @@
 #include "model/constants.h"
 
 #include <QRegularExpression>
+#include <algorithm>
 #include <limits>
 #include <optional>
 
@@ -29,6 +30,10 @@ constexpr ReadError kUnknownBaudRate{9, "Unknown baud rate"};
 
 constexpr int kMinElementSize = 1;
 constexpr int kMaxElementSize = 2;
+// The counts an item stores, each as wide as its field.
+constexpr qint64 kLargestStringLength = std::numeric_limits<std::uint8_t>::max();
+constexpr qint64 kLargestDisplayLength = std::numeric_limits<std::int16_t>::max();
+constexpr qint64 kSmallestDisplayLength = std::numeric_limits<std::int16_t>::min();
 
 // The file's bytes with a position; runs out with nullopt.
 class Cursor
@@ -225,9 +230,8 @@ private:
         qint64 stringLength = 0;
         qint64 displayLength = 0;
         if (!count(0, std::numeric_limits<std::uint8_t>::max(), nextElement) ||
-            !count(0, std::numeric_limits<std::uint8_t>::max(), stringLength) ||
-            !count(std::numeric_limits<std::int16_t>::min(),
-                   std::numeric_limits<std::int16_t>::max(), displayLength))
+            !count(0, kLargestStringLength, stringLength) ||
+            !count(kSmallestDisplayLength, kLargestDisplayLength, displayLength))
             return false;
         // Slot 0 does not exist and the slots end at 250: editing must never index past them.
         if (nextElement < 1 || nextElement > kMaxNextElement)
@@ -273,6 +277,27 @@ private:
     bool m_notProper = false;
 };
 } // namespace
+
+qint64 largestConfigurationFile()
+{
+    const auto line = [](qint64 length) { return length + qint64(sizeof kLineEnd) - 1; };
+    const auto digits = [](qint64 number) { return qint64(QByteArray::number(number).size()); };
+    const auto longest = [](const QStringList &texts) {
+        qint64 length = 0;
+        for (const QString &text : texts)
+            length = std::max(length, qint64(text.size()));
+        return length;
+    };
+    // Each slot's size line is one digit; its bytes and tokens are counted in all, since the
+    // item's counts bound their sums.
+    const qint64 item = line(digits(kMaxNextElement)) + line(digits(kLargestStringLength)) +
+                        line(digits(kLargestDisplayLength)) +
+                        kSlotCount * (line(1) + line(0) + line(0)) + kLargestStringLength +
+                        kLargestDisplayLength;
+    return line(qint64(qstrlen(ModelName))) + line(qint64(qstrlen(SoftwareVersion))) +
+           line(longest(startupConditionTexts())) + kItemCount * item +
+           line(longest(baudRateTexts()));
+}
 
 QByteArray writeConfiguration(const Configuration &configuration)
 {

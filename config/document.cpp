@@ -1,6 +1,7 @@
 #include "config/document.h"
 
 #include "config/configfile.h"
+#include "config/configfilebytes.h"
 #include "model/constants.h"
 
 #include <QDir>
@@ -81,26 +82,11 @@ Document::Outcome Document::loadFile(const QString &path)
         return failure(0, QStringLiteral("file does not exists"));
     }
 
-    const QString tooLarge =
-        QStringLiteral("it is larger than any configuration file (%1 bytes at most)")
-            .arg(kLargestConfigurationFile);
-    // Only regular files: a pipe or a device would never end.
-    if (!info.isFile())
-        return cannotOpen(QStringLiteral("not a readable file"));
-    if (info.size() > kLargestConfigurationFile)
-        return cannotOpen(tooLarge);
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return cannotOpen(file.errorString());
-    // Bounded even where the size is not known in advance (files that report size 0).
-    const QByteArray data = file.read(kLargestConfigurationFile + 1);
-    if (file.error() != QFileDevice::NoError)
-        return cannotOpen(file.errorString());
-    if (data.size() > kLargestConfigurationFile)
-        return cannotOpen(tooLarge);
-    file.close();
+    const FileBytes bytes = readConfigurationBytes(path);
+    if (bytes.status != FileBytes::Status::Ok)
+        return cannotOpen(bytes.reason);
 
-    ReadOutcome read = readConfiguration(data);
+    ReadOutcome read = readConfiguration(bytes.data);
     outcome.mayNotBeCompatible = read.mayNotBeCompatible;
     if (read.status != ReadOutcome::Status::Ok) {
         outcome.failure = read.failure;

@@ -87,6 +87,8 @@ private slots:
     void uploadOnATerminalDrawsABar();
     void uploadFileErrors_data();
     void uploadFileErrors();
+    void hugeFileIsRefusedAtOnce_data();
+    void hugeFileIsRefusedAtOnce();
     void interruptedUploadClosesThePort();
     void repeat_data();
     void repeat();
@@ -310,6 +312,40 @@ void TestCli::uploadFileErrors()
     QCOMPARE(result.status, status);
     QVERIFY2(result.err.startsWith(err), result.err.constData());
     // Nothing reaches the box from a file that did not read.
+    QVERIFY(box->received().isEmpty());
+}
+
+void TestCli::hugeFileIsRefusedAtOnce_data()
+{
+    QTest::addColumn<QStringList>("arguments"); // the file follows the subcommand
+    QTest::newRow("check") << QStringList{"check"};
+    QTest::newRow("show") << QStringList{"show", "--json"};
+    QTest::newRow("upload") << QStringList{"upload", "--port", "5"};
+    QTest::newRow("send") << QStringList{"send", "--item", "1", "--port", "5"};
+}
+
+void TestCli::hugeFileIsRefusedAtOnce()
+{
+    QFETCH(QStringList, arguments);
+    CliFixture f;
+    auto box = f.addBox(kBoxPort);
+    QVERIFY(box);
+    const QString path = f.tempPath("huge.qxc");
+    {
+        // A valid configuration at its start: only its size is wrong.
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QVERIFY(file.write(fileBytes(fixture("worked-example.qxc"))) > 0);
+        if (!file.resize(qint64(64) << 30))
+            QSKIP("this file system cannot hold a sparse file of that size");
+    }
+    arguments.insert(1, path);
+
+    const CliResult result = f.run(arguments);
+    QVERIFY(!result.crashed);
+    QCOMPARE(result.status, 3);
+    QVERIFY2(result.err.contains("Cannot open: it is larger than any configuration file ("),
+             result.err.constData());
     QVERIFY(box->received().isEmpty());
 }
 

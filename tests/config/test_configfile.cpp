@@ -172,18 +172,21 @@ void TestConfigFile::versionNotANumber()
         QStringList{"Error Number: 2\r\nError Msg   : Version is not a number readConfiguration"});
 }
 
-// The reader refuses anything larger than this before reading it, so the writer must never
-// produce more.
+// The readers refuse anything larger than this before reading it, so no configuration the
+// reader accepts may write to more, and the largest one writes to exactly that.
 void TestConfigFile::largestFileIsTheBound()
 {
-    const qx40::Configuration largest = fixtures::largestConfiguration();
-    QCOMPARE(int(largest.table.item(1).stringLength), 251);
-    QCOMPARE(largest.table.item(1).elementCount(), 250);
+    const qx40::Configuration largest = fixtures::largestReadableConfiguration();
     const QByteArray file = writeConfiguration(largest);
-    QCOMPARE(qint64(file.size()), kLargestConfigurationFile);
+    QCOMPARE(qint64(file.size()), largestConfigurationFile());
     const ReadOutcome read = readConfiguration(file);
     QCOMPARE(read.status, ReadOutcome::Status::Ok);
     QVERIFY(read.configuration == largest);
+
+    const qx40::Configuration edited = fixtures::largestConfiguration();
+    QCOMPARE(int(edited.table.item(1).stringLength), 251);
+    QCOMPARE(edited.table.item(1).elementCount(), 250);
+    QVERIFY(writeConfiguration(edited).size() < file.size());
 }
 
 void TestConfigFile::lenientLines_data()

@@ -25,6 +25,9 @@ bool put(const QString &path, const QByteArray &data)
     return file.open(QIODevice::WriteOnly) && file.write(data) == data.size();
 }
 
+const QString kTooLarge = "\": it is larger than any configuration file (" +
+                          QString::number(largestConfigurationFile()) + " bytes at most)";
+
 // What a load or save must leave alone when it fails.
 struct Snapshot
 {
@@ -513,7 +516,7 @@ void TestDocument::oversizedFilesAreRefused_data()
 {
     QTest::addColumn<qint64>("size");
     QTest::addColumn<bool>("sparse");
-    QTest::newRow("the largest, then one byte") << kLargestConfigurationFile + 1 << false;
+    QTest::newRow("the largest, then one byte") << largestConfigurationFile() + 1 << false;
     QTest::newRow("64 GiB, sparse") << (qint64(64) << 30) << true;
 }
 
@@ -524,7 +527,7 @@ void TestDocument::oversizedFilesAreRefused()
     const QString path = m_dir->filePath("Huge.qxc");
     {
         // A valid configuration at its start: only its size is wrong.
-        QByteArray data = writeConfiguration(fixtures::largestConfiguration());
+        QByteArray data = writeConfiguration(fixtures::largestReadableConfiguration());
         QFile file(path);
         QVERIFY(file.open(QIODevice::WriteOnly));
         if (!sparse)
@@ -538,9 +541,7 @@ void TestDocument::oversizedFilesAreRefused()
     const Snapshot before(document);
     const Document::Outcome outcome = document.loadFile(path);
     QVERIFY(!outcome.ok() && !outcome.loaded);
-    QCOMPARE(documentMessages(outcome), QStringList{"Cannot open \"" + path +
-                                                    "\": it is larger than any "
-                                                    "configuration file (182165 bytes at most)"});
+    QCOMPARE(documentMessages(outcome), QStringList{"Cannot open \"" + path + kTooLarge});
     QVERIFY(Snapshot(document) == before);
 }
 
@@ -552,7 +553,7 @@ void TestDocument::readIsBoundedWhereTheSizeIsUnknown()
         QSKIP("no /proc here");
     // Mappings that cannot merge, so that the file describes far more than any configuration.
     const long page = sysconf(_SC_PAGESIZE);
-    const int count = 600;
+    const int count = 6000;
     void *area = mmap(nullptr, size_t(page) * count, PROT_READ, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     QVERIFY(area != MAP_FAILED);
     for (int i = 0; i < count; i += 2)
@@ -564,9 +565,7 @@ void TestDocument::readIsBoundedWhereTheSizeIsUnknown()
     const Document::Outcome outcome = document.loadFile(path);
     munmap(area, size_t(page) * count);
     QVERIFY(!outcome.ok() && !outcome.loaded);
-    QCOMPARE(documentMessages(outcome), QStringList{"Cannot open \"" + path +
-                                                    "\": it is larger than any "
-                                                    "configuration file (182165 bytes at most)"});
+    QCOMPARE(documentMessages(outcome), QStringList{"Cannot open \"" + path + kTooLarge});
     QVERIFY(Snapshot(document) == before);
 }
 
