@@ -38,20 +38,9 @@ QString overview()
            QLatin1String(exitStatusHelp());
 }
 
-} // namespace
-
-int main(int argc, char *argv[])
+int run(const QStringList &arguments)
 {
-#ifdef Q_OS_WIN
-    // The summary's CR LF must reach the output unchanged.
-    _setmode(_fileno(stdout), _O_BINARY);
-#endif
-    QCoreApplication app(argc, argv);
-    QCoreApplication::setApplicationName(QStringLiteral("qx40-cli"));
-    QCoreApplication::setApplicationVersion(QLatin1String(SoftwareVersion));
-    const QStringList arguments = QCoreApplication::arguments();
     const QString subcommand = arguments.value(1);
-
     if (subcommand == QLatin1String("ports"))
         return runPorts(arguments);
     if (subcommand == QLatin1String("show"))
@@ -76,4 +65,18 @@ int main(int argc, char *argv[])
                   : QStringLiteral("qx40-cli: unknown subcommand \"%1\"\n").arg(subcommand)) +
              QStringLiteral("Try 'qx40-cli --help'.\n"));
     return kUsageError;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+#ifdef Q_OS_WIN
+    // The summary's CR LF must reach the output unchanged.
+    _setmode(_fileno(stdout), _O_BINARY);
+#endif
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("qx40-cli"));
+    QCoreApplication::setApplicationVersion(QLatin1String(SoftwareVersion));
+    return finishOutput(run(QCoreApplication::arguments()));
 }

@@ -95,6 +95,8 @@ private slots:
     void interruptAtThePromptGivesTheTally();
     void portsListsWhatThePortWindowLists();
     void showJson();
+    void lostOutputIsReported_data();
+    void lostOutputIsReported();
     void check_data();
     void check();
     void checkReportsEveryFile();
@@ -490,6 +492,37 @@ void TestCli::showJson()
         QCOMPARE(shown.value("tokens").toArray(), tokens);
     }
     QVERIFY(lineEndsSeen);
+}
+
+void TestCli::lostOutputIsReported_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("status");
+    const QString file = fixture("worked-example.qxc");
+    QTest::newRow("show --json") << QStringList{"show", "--json", file} << 6;
+    QTest::newRow("show") << QStringList{"show", file} << 6;
+    QTest::newRow("check") << QStringList{"check", file} << 6;
+    QTest::newRow("help") << QStringList{"--help"} << 6;
+    // A failure of the command's own keeps its status.
+    QTest::newRow("check, then a missing file")
+        << QStringList{"check", file, fixture("missing.qxc")} << 3;
+}
+
+void TestCli::lostOutputIsReported()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(int, status);
+    if (!QFileInfo::exists("/dev/full"))
+        QSKIP("no /dev/full here");
+    CliFixture f;
+    auto process = f.prepare(arguments);
+    process->setStandardOutputFile("/dev/full");
+    process->start();
+    const CliResult result = CliFixture::finish(*process);
+    QCOMPARE(result.status, status);
+    QVERIFY2(result.err.endsWith("qx40-cli: cannot write to standard output: No space left on "
+                                 "device\n"),
+             result.err.constData());
 }
 
 void TestCli::check_data()
