@@ -2,6 +2,7 @@
 
 #include "config/configfile.h"
 #include "config/configfilebytes.h"
+#include "config/fileattributes.h"
 #include "model/constants.h"
 
 #include <QDir>
@@ -130,6 +131,8 @@ Document::Outcome Document::saveFile(const QString &path, const Configuration &c
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return cannotCreate(file.errorString());
+    if (const std::optional<QString> reason = keepFileAttributes(path, file))
+        return cannotCreate(*reason);
     const QByteArray data = writeConfiguration(configuration);
     // Qt 6.4's commit() accepts a file that a failed flush left short (a full disk), so the
     // flush is checked first; without a commit the temporary file is discarded. A short write

@@ -14,7 +14,9 @@
 #include <QtTest>
 #include <csignal>
 #include <fcntl.h>
+#include <grp.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace qx40;
@@ -102,6 +104,8 @@ private slots:
     void checkReportsEveryFile();
     void checkUpgradeRewritesTheOlderLayout();
     void checkUpgradeThatCannotWriteKeepsTheFile();
+    void checkUpgradeKeepsModeAndOwners_data();
+    void checkUpgradeKeepsModeAndOwners();
     void sendCarriesOutWaitsAndPrintsTheAnswer();
     void sendFailures();
 };
@@ -630,11 +634,78 @@ void TestCli::checkUpgradeThatCannotWriteKeepsTheFile()
     process->start();
     const CliResult result = CliFixture::finish(*process);
     QCOMPARE(result.status, 6);
-    QVERIFY2(result.err.startsWith(path.toLocal8Bit() + ": OK, older layout; not rewritten: "),
+    QVERIFY2(result.err.startsWith(path.toLocal8Bit() + ": older layout; not rewritten: "),
              result.err.constData());
     QCOMPARE(fileBytes(path), old);
     // Nothing half-written is left beside it.
     QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{"old.qxc"});
+}
+
+void TestCli::checkUpgradeKeepsModeAndOwners_data()
+{
+    QTest::addColumn<uint>("mode");
+    QTest::addColumn<uint>("owner");
+    QTest::addColumn<uint>("group");
+    QTest::addColumn<uint>("runAs");
+    QTest::addColumn<bool>("rewritten");
+    QTest::newRow("0444, another user's, by root") << 0444u << 65534u << 65534u << 0u << true;
+    QTest::newRow("0640, another group, by root") << 0640u << 0u << 65534u << 0u << true;
+    // The new file would be the rewriter's: the owner's file stays as it is.
+    QTest::newRow("root's, by a user who cannot give it back")
+        << 0666u << 0u << 0u << 65534u << false;
+}
+
+void TestCli::checkUpgradeKeepsModeAndOwners()
+{
+    QFETCH(uint, mode);
+    QFETCH(uint, owner);
+    QFETCH(uint, group);
+    QFETCH(uint, runAs);
+    QFETCH(bool, rewritten);
+    if (::geteuid() != 0)
+        QSKIP("giving a file to another user needs root");
+    CliFixture f;
+    // Open to the other user, who must be able to write a new file beside the old one.
+    const QString folder = f.tempPath("shared");
+    QVERIFY(QDir().mkpath(folder));
+    QVERIFY(::chmod(QFile::encodeName(QFileInfo(folder).path()).constData(), 0711) == 0);
+    QVERIFY(::chmod(QFile::encodeName(folder).constData(), 0777) == 0);
+    const QString path = folder + "/old.qxc";
+    const QByteArray old = fileBytes(fixture("version-1.1.qxc"));
+    QVERIFY(writeBytes(path, old));
+    const QByteArray name = QFile::encodeName(path);
+    QCOMPARE(::chown(name.constData(), owner, group), 0);
+    QCOMPARE(::chmod(name.constData(), mode), 0);
+
+    auto process = f.prepare({"check", "--upgrade", path});
+    if (runAs != 0) {
+        process->setChildProcessModifier([runAs] {
+            if (::setgroups(0, nullptr) != 0 || ::setgid(runAs) != 0 || ::setuid(runAs) != 0)
+                ::_exit(127);
+        });
+    }
+    process->start();
+    const CliResult result = CliFixture::finish(*process);
+    if (runAs != 0 && (process->error() == QProcess::FailedToStart || result.status == 127))
+        QSKIP("the other user cannot run the command from this build folder");
+
+    if (rewritten) {
+        QCOMPARE(result.status, 0);
+        QCOMPARE(fileBytes(path), fileBytes(fixture("version-1.1-rewritten.qxc")));
+    } else {
+        QCOMPARE(result.status, 6);
+        QVERIFY2(result.err.startsWith(path.toLocal8Bit() + ": older layout; not rewritten: "),
+                 result.err.constData());
+        QVERIFY(result.err.contains("its owner and group cannot be kept"));
+        QCOMPARE(fileBytes(path), old);
+        QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{"old.qxc"});
+    }
+    QVERIFY(result.out.isEmpty() != rewritten);
+    struct stat status = {};
+    QCOMPARE(::stat(name.constData(), &status), 0);
+    QCOMPARE(uint(status.st_mode & 07777), mode);
+    QCOMPARE(uint(status.st_uid), owner);
+    QCOMPARE(uint(status.st_gid), group);
 }
 
 void TestCli::sendCarriesOutWaitsAndPrintsTheAnswer()

@@ -66,6 +66,8 @@ private slots:
     void fileThatCannotBeOpened();
     void olderVersionIsRewritten();
     void olderVersionRewriteFails();
+    void rewriteKeepsModeAndOwners_data();
+    void rewriteKeepsModeAndOwners();
     void oldVersionNoticeThenLoad();
     void failedSaveChangesNothing_data();
     void failedSaveChangesNothing();
@@ -341,6 +343,42 @@ void TestDocument::olderVersionRewriteFails()
     QVERIFY(document.configuration() == fixtures::version11());
     QCOMPARE(document.currentFilePath(), path);
     QCOMPARE(contents(path), fixtures::read("version-1.1.qxc"));
+}
+
+void TestDocument::rewriteKeepsModeAndOwners_data()
+{
+    QTest::addColumn<uint>("mode");
+    QTest::addColumn<uint>("owner");
+    QTest::addColumn<uint>("group");
+    QTest::newRow("0444, another user's") << 0444u << 65534u << 65534u;
+    QTest::newRow("0640, another group") << 0640u << 0u << 65534u;
+    QTest::newRow("0600, another user's, root's group") << 0600u << 65534u << 0u;
+}
+
+// The window rewrites an older-layout file as it loads it; root doing so must not take the
+// file over.
+void TestDocument::rewriteKeepsModeAndOwners()
+{
+    QFETCH(uint, mode);
+    QFETCH(uint, owner);
+    QFETCH(uint, group);
+    if (geteuid() != 0)
+        QSKIP("giving a file to another user needs root");
+    const QString path = m_dir->filePath("Old.qxc");
+    QVERIFY(put(path, fixtures::read("version-1.1.qxc")));
+    const QByteArray name = QFile::encodeName(path);
+    QCOMPARE(::chown(name.constData(), owner, group), 0);
+    QCOMPARE(::chmod(name.constData(), mode), 0);
+
+    Document document;
+    const Document::Outcome outcome = document.loadFile(path);
+    QVERIFY(outcome.ok() && outcome.loaded);
+    QCOMPARE(contents(path), fixtures::read("version-1.1-rewritten.qxc"));
+    struct stat status = {};
+    QCOMPARE(::stat(name.constData(), &status), 0);
+    QCOMPARE(uint(status.st_mode & 07777), mode);
+    QCOMPARE(uint(status.st_uid), owner);
+    QCOMPARE(uint(status.st_gid), group);
 }
 
 void TestDocument::oldVersionNoticeThenLoad()
