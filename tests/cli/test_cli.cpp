@@ -108,6 +108,9 @@ private slots:
     void checkUpgradeKeepsModeAndOwners();
     void sendCarriesOutWaitsAndPrintsTheAnswer();
     void sendFailures();
+    void sendCountsTheBytesThatGoOut_data();
+    void sendCountsTheBytesThatGoOut();
+    void sendOnALostLine();
 };
 
 void TestCli::usageErrors_data()
@@ -764,6 +767,68 @@ void TestCli::sendFailures()
 
     result = f.run({"send", f.tempPath("missing.qxc"), "--item", "1", "--port", "3"});
     QCOMPARE(result.status, 3);
+}
+
+void TestCli::sendCountsTheBytesThatGoOut_data()
+{
+    QTest::addColumn<QList<Element>>("elements");
+    QTest::addColumn<QByteArray>("wire");
+    const Element cr = carriageReturnElement();
+    QTest::newRow("typed") << QList<Element>{characterElement('O'), characterElement('N'), cr}
+                           << QByteArray("ON\r");
+    QTest::newRow("waits between") << QList<Element>{characterElement('A'), waitElement(0),
+                                                     characterElement('B'), waitElement(1), cr}
+                                   << QByteArray("AB\r");
+    QTest::newRow("an escaped 1B") << QList<Element>{hexElement("1B"), cr} << QByteArray("\x1b\r");
+}
+
+void TestCli::sendCountsTheBytesThatGoOut()
+{
+    QFETCH(QList<Element>, elements);
+    QFETCH(QByteArray, wire);
+    CliFixture f;
+    PtyPeer peer;
+    // The answer to the last byte shows that every byte has arrived.
+    peer.answerCarriageReturnWith("OK\r");
+    QVERIFY(peer.start(f.linkFolder(), 3));
+    Configuration configuration;
+    for (const Element &element : elements)
+        appendElement(configuration.table.item(2), element);
+    const QString path = f.tempPath("item.qxc");
+    QVERIFY(writeBytes(path, writeConfiguration(configuration)));
+
+    const CliResult result = f.run({"send", path, "--item", "2", "--port", "3", "--listen", "500"});
+    QCOMPARE(result.status, 0);
+    QVERIFY2(result.out.contains("<- 4F 4B 0D  OK.\n"), result.out.constData());
+    QCOMPARE(peer.bytes(), wire);
+    const QByteArray header = result.out.left(result.out.indexOf('\n'));
+    QVERIFY2(header.startsWith("Item 2, ") &&
+                 header.endsWith(": " + QByteArray::number(wire.size()) + " bytes"),
+             header.constData());
+}
+
+// As an upload reports it: whichever way the line went, the user reads that it was lost.
+void TestCli::sendOnALostLine()
+{
+    CliFixture f;
+    PtyPeer peer;
+    peer.hangUpAfter(2);
+    QVERIFY(peer.start(f.linkFolder(), 3));
+    Configuration configuration;
+    ActionItem &item = configuration.table.item(2);
+    for (const Element &element :
+         {characterElement('P'), characterElement('W'), waitElement(2), characterElement('R')})
+        appendElement(item, element);
+    const QString path = f.tempPath("item.qxc");
+    QVERIFY(writeBytes(path, writeConfiguration(configuration)));
+
+    const CliResult result = f.run({"send", path, "--item", "2", "--port", "3", "--listen", "0"});
+    QVERIFY(!result.crashed);
+    QCOMPARE(result.status, 10);
+    QVERIFY2(result.err.startsWith("Error Number: 8300\nerror msg: The connection to "),
+             result.err.constData());
+    QVERIFY(result.err.endsWith(" was lost\n"));
+    QCOMPARE(result.err.count('\n'), qsizetype(2));
 }
 
 QTEST_GUILESS_MAIN(TestCli)
