@@ -1,6 +1,7 @@
 // qx40-cli: the programming utility's companion for scripts and installers: list ports, show
 // and check configurations, upload, and try a string on the controlled device.
 #include "commands.h"
+#include "config/localbytes.h"
 #include "exitstatus.h"
 #include "model/constants.h"
 #include "output.h"
@@ -75,8 +76,17 @@ int main(int argc, char *argv[])
     // The summary's CR LF must reach the output unchanged.
     _setmode(_fileno(stdout), _O_BINARY);
 #endif
+#ifdef Q_OS_UNIX
+    // File names as the bytes they are: Qt's own list turns what is not UTF-8 into U+FFFD.
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments << fromLocalBytes(QByteArray(argv[i]));
+#endif
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("qx40-cli"));
     QCoreApplication::setApplicationVersion(QLatin1String(SoftwareVersion));
-    return finishOutput(run(QCoreApplication::arguments()));
+#ifndef Q_OS_UNIX
+    const QStringList arguments = QCoreApplication::arguments();
+#endif
+    return finishOutput(run(arguments));
 }

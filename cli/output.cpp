@@ -1,5 +1,6 @@
 #include "output.h"
 
+#include "config/localbytes.h"
 #include "exitstatus.h"
 
 #include <cerrno>
@@ -30,12 +31,12 @@ void put(std::FILE *stream, const QByteArray &bytes)
 
 void printOut(const QString &text)
 {
-    put(stdout, text.toLocal8Bit());
+    put(stdout, toLocalBytes(text));
 }
 
 void printErr(const QString &text)
 {
-    put(stderr, text.toLocal8Bit());
+    put(stderr, toLocalBytes(text));
 }
 
 void writeOut(const QByteArray &bytes)

@@ -3,6 +3,7 @@
 #include "config/configfile.h"
 #include "config/configfilebytes.h"
 #include "config/fileattributes.h"
+#include "config/localbytes.h"
 #include "model/constants.h"
 
 #include <QDir>
@@ -121,6 +122,10 @@ Document::Outcome Document::saveFile(const QString &path, const Configuration &c
         return failure(kCannotCreate,
                        QStringLiteral("Cannot create \"%1\": %2").arg(shown, reason));
     };
+    // Qt's save file would write under another name, beside the one meant.
+    if (holdsRawBytes(path))
+        return cannotCreate(QStringLiteral("its name is not UTF-8; such a file is read but "
+                                           "never written"));
     // Writing through a link would replace whatever it points at, anywhere the user may write.
     const QFileInfo info(path);
     if (info.isSymLink())

@@ -1,6 +1,6 @@
 #include "config/fileattributes.h"
 
-#include <QFile>
+#include "config/localbytes.h"
 
 #ifdef Q_OS_UNIX
 #include <cerrno>
@@ -14,7 +14,7 @@ std::optional<QString> keepFileAttributes(const QString &path, QFileDevice &repl
 {
 #ifdef Q_OS_UNIX
     struct stat original = {};
-    if (::stat(QFile::encodeName(path).constData(), &original) != 0)
+    if (::stat(toLocalBytes(path).constData(), &original) != 0)
         return errno == ENOENT ? std::nullopt
                                : std::optional(QStringLiteral("cannot read its permissions: ") +
                                                qt_error_string(errno));

@@ -13,6 +13,7 @@
 #include <QSerialPort>
 #include <QtTest>
 #include <csignal>
+#include <dirent.h>
 #include <fcntl.h>
 #include <grp.h>
 #include <sys/resource.h>
@@ -102,6 +103,8 @@ private slots:
     void check_data();
     void check();
     void checkReportsEveryFile();
+    void fileNamesAreTheirBytes_data();
+    void fileNamesAreTheirBytes();
     void checkUpgradeRewritesTheOlderLayout();
     void checkUpgradeThatCannotWriteKeepsTheFile();
     void checkUpgradeKeepsModeAndOwners_data();
@@ -595,6 +598,88 @@ void TestCli::checkReportsEveryFile()
     QCOMPARE(result.out, good.toLocal8Bit() + ": OK\n");
     QVERIFY(result.err.startsWith(broken.toLocal8Bit() + ": Error Number: "));
     QVERIFY(result.err.endsWith(missing.toLocal8Bit() + ": file does not exists\n"));
+}
+
+void TestCli::fileNamesAreTheirBytes_data()
+{
+    QTest::addColumn<QByteArray>("name");
+    QTest::addColumn<QString>("fixtureName");
+    QTest::addColumn<QStringList>("arguments"); // the name follows them
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QByteArray>("report"); // after "name: ", on stdout or else on stderr
+    const QByteArray latin1 = "caf\xe9.qxc";
+    const QByteArray utf8 = "caf\xc3\xa9.qxc";
+    QTest::newRow("check, Latin-1")
+        << latin1 << "worked-example.qxc" << QStringList{"check"} << 0 << QByteArray("OK\n");
+    QTest::newRow("show, Latin-1")
+        << latin1 << "worked-example.qxc" << QStringList{"show"} << 0 << QByteArray();
+    QTest::newRow("check --upgrade, UTF-8")
+        << utf8 << "version-1.1.qxc" << QStringList{"check", "--upgrade"} << 0
+        << QByteArray("OK, rewritten in the current layout\n");
+    // Qt's save file could only write under another name.
+    QTest::newRow("check --upgrade, Latin-1")
+        << latin1 << "version-1.1.qxc" << QStringList{"check", "--upgrade"} << 6
+        << QByteArray("older layout; not rewritten: ");
+}
+
+// A name from the command line reaches the file it names, whatever its bytes, and is shown as
+// it was given.
+void TestCli::fileNamesAreTheirBytes()
+{
+    QFETCH(QByteArray, name);
+    QFETCH(QString, fixtureName);
+    QFETCH(QStringList, arguments);
+    QFETCH(int, status);
+    QFETCH(QByteArray, report);
+    CliFixture f;
+    const QString folder = f.tempPath("named");
+    QVERIFY(QDir().mkpath(folder));
+    const QByteArray path = QFile::encodeName(folder) + '/' + name;
+    const QByteArray content = fileBytes(fixture(fixtureName));
+    {
+        const int file = ::open(path.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+        QVERIFY(file >= 0);
+        QCOMPARE(::write(file, content.constData(), size_t(content.size())),
+                 ssize_t(content.size()));
+        ::close(file);
+    }
+    // The test's own arguments are text; the shell's printf gives the name its bytes.
+    QByteArray format;
+    for (const char c : name)
+        format += uchar(c) < 0x80 ? QByteArray(1, c) : "\\" + QByteArray::number(uchar(c), 8);
+    auto process = f.prepare({});
+    process->setWorkingDirectory(folder);
+    process->setProgram("/bin/sh");
+    process->setArguments(QStringList{"-c", "name=$(printf \"$1\"); shift; exec \"$@\" \"$name\"",
+                                      "sh", QString::fromLatin1(format), QX40_CLI_PATH} +
+                          arguments);
+    process->start();
+    const CliResult result = CliFixture::finish(*process);
+
+    QCOMPARE(result.status, status);
+    if (arguments.first() == "show") {
+        QCOMPARE(result.out, f.run({"show", fixture(fixtureName)}).out);
+    } else {
+        const QByteArray shown = status == 0 ? result.out : result.err;
+        QVERIFY2(shown.startsWith(name + ": " + report), shown.constData());
+    }
+    const QByteArray expected = status == 0 && arguments.contains("--upgrade")
+                                    ? fileBytes(fixture("version-1.1-rewritten.qxc"))
+                                    : content;
+    QFile kept;
+    const int file = ::open(path.constData(), O_RDONLY | O_CLOEXEC);
+    QVERIFY(file >= 0 && kept.open(file, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle));
+    QCOMPARE(kept.readAll(), expected);
+    // Nothing was written under another name. Qt's listing would leave the name out.
+    QList<QByteArray> names;
+    DIR *listing = ::opendir(QFile::encodeName(folder).constData());
+    QVERIFY(listing);
+    while (const dirent *entry = ::readdir(listing)) {
+        if (qstrcmp(entry->d_name, ".") != 0 && qstrcmp(entry->d_name, "..") != 0)
+            names << QByteArray(entry->d_name);
+    }
+    ::closedir(listing);
+    QCOMPARE(names, QList<QByteArray>{name});
 }
 
 void TestCli::checkUpgradeRewritesTheOlderLayout()
