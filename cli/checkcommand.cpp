@@ -71,7 +71,7 @@ int runCheck(const QStringList &arguments)
                 if (saved.ok()) {
                     report += QStringLiteral("OK, rewritten in the current layout\n");
                 } else {
-                    report += QStringLiteral("OK, older layout; not rewritten: ") +
+                    report += QStringLiteral("older layout; not rewritten: ") +
                               saved.failure->description + QLatin1Char('\n');
                     fileStatus = kWriteFailure;
                 }

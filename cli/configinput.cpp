@@ -1,40 +1,34 @@
 #include "configinput.h"
 
 #include "config/configfile.h"
+#include "config/configfilebytes.h"
 #include "exitstatus.h"
 #include "ui/texts/usertexts.h"
-
-#include <QFile>
-#include <QFileInfo>
 
 namespace qx40::cli {
 
 ConfigInput readConfigFile(const QString &path)
 {
     ConfigInput input;
-    const QFileInfo info(path);
-    if (!info.exists()) {
+    const FileBytes bytes = readConfigurationBytes(path);
+    switch (bytes.status) {
+    case FileBytes::Status::Ok:
+        break;
+    case FileBytes::Status::Missing:
         input.status = kFileUnreadable;
-        input.messages << QStringLiteral("file does not exists");
+        input.messages << bytes.reason;
         return input;
-    }
-    QFile file(path);
-    // Only regular files: a pipe or a device would never end.
-    if (!info.isFile() || !file.open(QIODevice::ReadOnly)) {
+    case FileBytes::Status::CannotOpen:
         input.status = kFileUnreadable;
-        input.messages << QStringLiteral("Cannot open: %1")
-                              .arg(info.isFile() ? file.errorString()
-                                                 : QStringLiteral("not a readable file"));
+        input.messages << QStringLiteral("Cannot open: %1").arg(bytes.reason);
         return input;
-    }
-    const QByteArray data = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
+    case FileBytes::Status::CannotRead:
         input.status = kFileUnreadable;
-        input.messages << QStringLiteral("Cannot read: %1").arg(file.errorString());
+        input.messages << QStringLiteral("Cannot read: %1").arg(bytes.reason);
         return input;
     }
 
-    ReadOutcome read = readConfiguration(data);
+    ReadOutcome read = readConfiguration(bytes.data);
     input.messages = readMessages(read);
     switch (read.status) {
     case ReadOutcome::Status::Ok:

@@ -10,7 +10,7 @@ const char *exitStatusHelp()
            "  3    a file cannot be read (missing, not a file, no permission)\n"
            "  4    not a QX-40 configuration file\n"
            "  5    read failure: the configuration file is damaged\n"
-           "  6    a file cannot be written (check --upgrade)\n"
+           "  6    a file (check --upgrade) or the standard output cannot be written\n"
            "  7    port not available: held by another program, or no permission\n"
            "  8    no sync: the box did not answer the start of the upload\n"
            "  9    a byte of the upload went unacknowledged\n"

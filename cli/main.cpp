@@ -1,6 +1,7 @@
 // qx40-cli: the programming utility's companion for scripts and installers: list ports, show
 // and check configurations, upload, and try a string on the controlled device.
 #include "commands.h"
+#include "config/localbytes.h"
 #include "exitstatus.h"
 #include "model/constants.h"
 #include "output.h"
@@ -40,23 +41,9 @@ QString overview()
            QLatin1String(exitStatusHelp());
 }
 
-} // namespace
-
-int main(int argc, char *argv[])
+int run(const QStringList &arguments)
 {
-#ifdef Q_OS_WIN
-    // The summary's CR LF must reach the output unchanged.
-    _setmode(_fileno(stdout), _O_BINARY);
-#else
-    // Output to a closed pipe is a failed write, reported as such, not a silent death.
-    std::signal(SIGPIPE, SIG_IGN);
-#endif
-    QCoreApplication app(argc, argv);
-    QCoreApplication::setApplicationName(QStringLiteral("qx40-cli"));
-    QCoreApplication::setApplicationVersion(QLatin1String(SoftwareVersion));
-    const QStringList arguments = QCoreApplication::arguments();
     const QString subcommand = arguments.value(1);
-
     if (subcommand == QLatin1String("ports"))
         return runPorts(arguments);
     if (subcommand == QLatin1String("show"))
@@ -81,4 +68,29 @@ int main(int argc, char *argv[])
                   : QStringLiteral("qx40-cli: unknown subcommand \"%1\"\n").arg(subcommand)) +
              QStringLiteral("Try 'qx40-cli --help'.\n"));
     return kUsageError;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+#ifdef Q_OS_WIN
+    // The summary's CR LF must reach the output unchanged.
+    _setmode(_fileno(stdout), _O_BINARY);
+#endif
+#ifdef Q_OS_UNIX
+    // Output to a closed pipe is a failed write, reported as such, not a silent death.
+    std::signal(SIGPIPE, SIG_IGN);
+    // File names as the bytes they are: Qt's own list turns what is not UTF-8 into U+FFFD.
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments << fromLocalBytes(QByteArray(argv[i]));
+#endif
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("qx40-cli"));
+    QCoreApplication::setApplicationVersion(QLatin1String(SoftwareVersion));
+#ifndef Q_OS_UNIX
+    const QStringList arguments = QCoreApplication::arguments();
+#endif
+    return finishOutput(run(arguments));
 }

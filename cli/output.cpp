@@ -1,5 +1,9 @@
 #include "output.h"
 
+#include "config/localbytes.h"
+#include "exitstatus.h"
+
+#include <cerrno>
 #include <cstdio>
 
 #ifdef Q_OS_WIN
@@ -11,26 +15,43 @@
 namespace qx40::cli {
 
 namespace {
+// Why standard output first refused a write; 0 while everything has arrived.
+int g_outputError = 0;
+
 void put(std::FILE *stream, const QByteArray &bytes)
 {
-    std::fwrite(bytes.constData(), 1, std::size_t(bytes.size()), stream);
-    std::fflush(stream);
+    errno = 0;
+    const bool written = std::fwrite(bytes.constData(), 1, std::size_t(bytes.size()), stream) ==
+                             std::size_t(bytes.size()) &&
+                         std::fflush(stream) == 0;
+    if (!written && stream == stdout && g_outputError == 0)
+        g_outputError = errno != 0 ? errno : EIO;
 }
 } // namespace
 
 void printOut(const QString &text)
 {
-    put(stdout, text.toLocal8Bit());
+    put(stdout, toLocalBytes(text));
 }
 
 void printErr(const QString &text)
 {
-    put(stderr, text.toLocal8Bit());
+    put(stderr, toLocalBytes(text));
 }
 
 void writeOut(const QByteArray &bytes)
 {
     put(stdout, bytes);
+}
+
+int finishOutput(int status)
+{
+    put(stdout, QByteArray());
+    if (g_outputError == 0)
+        return status;
+    printErr(QStringLiteral("qx40-cli: cannot write to standard output: %1\n")
+                 .arg(qt_error_string(g_outputError)));
+    return status == kSuccess ? kWriteFailure : status;
 }
 
 bool stdoutIsTerminal()

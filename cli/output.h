@@ -12,6 +12,10 @@ void printErr(const QString &text);
 // Bytes exactly as given, such as the Latin-1 summary text.
 void writeOut(const QByteArray &bytes);
 
+// The status to leave with once everything is written: output that never arrived (a full
+// disk, a closed pipe) is reported on stderr and turns a success into kWriteFailure.
+int finishOutput(int status);
+
 bool stdoutIsTerminal();
 bool stdinIsTerminal();
 

@@ -62,12 +62,14 @@ int runSend(const QStringList &arguments)
         return input.status;
 
     const ActionItem &chosen = input.configuration.table.item(*itemNumber);
-    printOut(QStringLiteral("Item %1, %2: %3 bytes\n")
-                 .arg(*itemNumber)
-                 .arg(chosen.name)
-                 .arg(chosen.stringLength));
-    SendSession session(sendPlan(chosen.serialString()), input.configuration.baudRate.toInt(),
-                        *listenMs);
+    QList<SendStep> steps = sendPlan(chosen.serialString());
+    // The bytes that go out, without the wait codes the box keeps for itself.
+    qsizetype onTheLine = 0;
+    for (const SendStep &step : steps)
+        onTheLine += step.bytes.size();
+    printOut(
+        QStringLiteral("Item %1, %2: %3 bytes\n").arg(*itemNumber).arg(chosen.name).arg(onTheLine));
+    SendSession session(std::move(steps), input.configuration.baudRate.toInt(), *listenMs);
     session.start(*comPort);
     return QCoreApplication::exec();
 }

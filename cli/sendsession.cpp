@@ -9,11 +9,6 @@
 
 #include <QCoreApplication>
 
-#ifdef Q_OS_UNIX
-#include <sys/ioctl.h>
-#include <termios.h>
-#endif
-
 namespace qx40::cli {
 
 namespace {
@@ -43,9 +38,11 @@ SendSession::SendSession(QList<SendStep> steps, int baudRate, int listenMs, QObj
     m_drainCheck.setTimerType(Qt::PreciseTimer);
     connect(&m_drainCheck, &QTimer::timeout, this, &SendSession::checkDrained);
     connect(&m_pause, &QTimer::timeout, this, &SendSession::nextStep);
-    connect(&m_port, &QSerialPort::bytesWritten, this, &SendSession::onBytesWritten);
-    connect(&m_port, &QSerialPort::readyRead, this, &SendSession::onReadyRead);
-    connect(&m_port, &QSerialPort::errorOccurred, this, &SendSession::onError);
+    connect(&m_port, &SerialPort::received, this, &SendSession::onReceived);
+    // The port is closed by then, and reports a lost line once, as the upload's does.
+    connect(&m_port, &SerialPort::failed, this, [this](const Failure &error) {
+        end(reportPortError(error, m_comPort, portDevice(m_comPort)));
+    });
     connect(&m_interruption, &Interruption::interrupted, this, [this] {
         m_port.close();
         printErr(
@@ -65,18 +62,10 @@ void SendSession::start(int comPort)
             comPort, device));
         return;
     }
-    m_port.setPortName(device);
-    m_port.setBaudRate(m_baudRate);
-    m_port.setDataBits(QSerialPort::Data8);
-    m_port.setParity(QSerialPort::NoParity);
-    m_port.setStopBits(QSerialPort::OneStop);
-    m_port.setFlowControl(QSerialPort::NoFlowControl);
-    if (!m_port.open(QIODevice::ReadWrite)) {
-        end(reportPortError(portErrorFor(m_port.error(), m_port.errorString()), comPort, device));
+    if (const std::optional<Failure> error = m_port.open(device, m_baudRate)) {
+        end(reportPortError(*error, comPort, device));
         return;
     }
-    // What the device said before we started is not its answer.
-    m_port.clear();
     printOut(
         QStringLiteral("COM%1 (%2) at %3 baud, 8N1\n").arg(comPort).arg(device).arg(m_baudRate));
     m_clock.start();
@@ -99,36 +88,16 @@ void SendSession::nextStep()
         return;
     }
     const SendStep &step = m_steps.at(m_stepIndex);
-    if (step.bytes.isEmpty()) {
-        afterBytesLeft();
-        return;
-    }
     for (qsizetype at = 0; at < step.bytes.size(); at += kBytesPerLine)
         log(QStringLiteral("->"), hexAndText(step.bytes.mid(at, kBytesPerLine)));
-    m_unwritten = step.bytes.size();
-    if (m_port.write(step.bytes) != step.bytes.size())
-        onError(QSerialPort::WriteError);
-}
-
-void SendSession::onBytesWritten(qint64 count)
-{
-    if (m_unwritten <= 0)
-        return;
-    m_unwritten -= count;
-    if (m_unwritten <= 0)
-        afterBytesLeft();
-}
-
-void SendSession::afterBytesLeft()
-{
-    const SendStep &step = m_steps.at(m_stepIndex);
     if (step.pauseMs > 0)
         log(QStringLiteral("  "), QStringLiteral("wait %1").arg(durationText(step.pauseMs)));
     if (step.bytes.isEmpty()) {
         m_pause.start(step.pauseMs);
         return;
     }
-    // The driver has the bytes; the line needs their time before the pause begins.
+    m_port.write(step.bytes);
+    // The line needs the bytes' time before the pause begins.
     m_drainCheck.start(lineMilliseconds(step.bytes.size()));
 }
 
@@ -139,39 +108,18 @@ int SendSession::lineMilliseconds(qint64 bytes) const
 
 void SendSession::checkDrained()
 {
-#ifdef Q_OS_UNIX
     // A driver held back by the line (or by a slow adapter) still has some queued.
-    int queued = 0;
-    if (::ioctl(int(m_port.handle()), TIOCOUTQ, &queued) == 0 && queued > 0) {
+    if (const qint64 queued = m_port.bytesQueued(); queued > 0) {
         m_drainCheck.start(lineMilliseconds(queued));
         return;
     }
-#endif
     m_pause.start(m_steps.at(m_stepIndex).pauseMs);
 }
 
-void SendSession::onReadyRead()
+void SendSession::onReceived(const QByteArray &bytes)
 {
-    const QByteArray bytes = m_port.readAll();
     for (qsizetype at = 0; at < bytes.size(); at += kBytesPerLine)
         log(QStringLiteral("<-"), hexAndText(bytes.mid(at, kBytesPerLine)));
-}
-
-void SendSession::onError(QSerialPort::SerialPortError error)
-{
-    // Failures while opening are reported by start(); closing raises errors of its own.
-    if (error == QSerialPort::NoError || error == QSerialPort::TimeoutError || m_ended ||
-        !m_port.isOpen())
-        return;
-    // Report the first failure and close, as an unplugged adapter raises them without end.
-    const Failure reported =
-        portErrorFor(error, error == QSerialPort::ResourceError
-                                ? QStringLiteral("Lost the connection to %1").arg(m_port.portName())
-                                : m_port.errorString());
-    // Ended first, so that the errors closing raises are ignored.
-    end(isPortUnavailable(reported) ? kPortNotAvailable : kPortError);
-    m_port.close();
-    reportPortError(reported, m_comPort, m_port.portName());
 }
 
 void SendSession::log(const QString &direction, const QString &text)

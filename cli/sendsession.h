@@ -1,11 +1,11 @@
 #pragma once
 
 #include "interruption.h"
+#include "link/serialport.h"
 #include "sendplan.h"
 
 #include <QElapsedTimer>
 #include <QObject>
-#include <QSerialPort>
 #include <QTimer>
 
 namespace qx40::cli {
@@ -24,12 +24,9 @@ public:
 
 private:
     void nextStep();
-    void onBytesWritten(qint64 count);
-    void afterBytesLeft();
     void checkDrained();
     int lineMilliseconds(qint64 bytes) const;
-    void onReadyRead();
-    void onError(QSerialPort::SerialPortError error);
+    void onReceived(const QByteArray &bytes);
     void log(const QString &direction, const QString &text);
     void end(int status);
 
@@ -38,8 +35,7 @@ private:
     int m_listenMs;
     int m_comPort = 0;
     qsizetype m_stepIndex = -1;
-    qint64 m_unwritten = 0;
-    QSerialPort m_port;
+    SerialPort m_port;
     QTimer m_pause;
     QTimer m_drainCheck;
     QElapsedTimer m_clock;

@@ -3,6 +3,7 @@
 #include "model/constants.h"
 
 #include <QRegularExpression>
+#include <algorithm>
 #include <limits>
 #include <optional>
 
@@ -29,6 +30,10 @@ constexpr ReadError kUnknownBaudRate{9, "Unknown baud rate"};
 
 constexpr int kMinElementSize = 1;
 constexpr int kMaxElementSize = 2;
+// The counts an item stores, each as wide as its field.
+constexpr qint64 kLargestStringLength = std::numeric_limits<std::uint8_t>::max();
+constexpr qint64 kLargestDisplayLength = std::numeric_limits<std::int16_t>::max();
+constexpr qint64 kSmallestDisplayLength = std::numeric_limits<std::int16_t>::min();
 
 // The file's bytes with a position; runs out with nullopt.
 class Cursor
@@ -90,27 +95,43 @@ std::optional<int> wholeNumber(const QByteArray &line)
     return line.toInt();
 }
 
+// Where a version stands among the layouts the reader tells apart.
+enum class VersionAge { BeforeFirst, OlderLayout, Current };
+
 // Digits with at most one decimal point, at least one digit, an optional sign. Checked by hand
-// in one pass: a pattern would backtrack on a long line of digits.
-std::optional<double> decimalNumber(const QByteArray &line)
+// in one pass: a pattern would backtrack on a long line of digits. Compared digit by digit, not
+// as a double, which a version too long for it would turn into 0 or round across a bound.
+std::optional<VersionAge> versionAge(const QByteArray &line)
 {
     qsizetype i = 0;
+    const bool negative = i < line.size() && line.at(i) == '-';
     if (i < line.size() && (line.at(i) == '+' || line.at(i) == '-'))
         ++i;
+    QByteArray whole;
+    QByteArray fraction;
     bool digits = false;
     bool point = false;
     for (; i < line.size(); ++i) {
         const char c = line.at(i);
-        if (c >= '0' && c <= '9')
+        if (c >= '0' && c <= '9') {
             digits = true;
-        else if (c == '.' && !point)
+            if (point)
+                fraction += c;
+            else if (!whole.isEmpty() || c != '0')
+                whole += c;
+        } else if (c == '.' && !point) {
             point = true;
-        else
+        } else {
             return std::nullopt;
+        }
     }
     if (!digits)
         return std::nullopt;
-    return line.toDouble();
+    if (negative || whole.isEmpty())
+        return VersionAge::BeforeFirst;
+    if (whole == "1" && (fraction.isEmpty() || fraction.at(0) < '2'))
+        return VersionAge::OlderLayout;
+    return VersionAge::Current;
 }
 
 class Reader
@@ -175,11 +196,11 @@ private:
         }
         if (!line(text))
             return false;
-        const std::optional<double> version = decimalNumber(text);
-        if (!version)
+        const std::optional<VersionAge> age = versionAge(text);
+        if (!age)
             return fail(kVersionNotNumber);
-        outcome.mayNotBeCompatible = *version < 1.0;
-        outcome.olderLayout = *version >= 1.0 && *version < 1.2;
+        outcome.mayNotBeCompatible = *age == VersionAge::BeforeFirst;
+        outcome.olderLayout = *age == VersionAge::OlderLayout;
 
         Configuration &configuration = outcome.configuration;
         if (!line(text))
@@ -209,9 +230,8 @@ private:
         qint64 stringLength = 0;
         qint64 displayLength = 0;
         if (!count(0, std::numeric_limits<std::uint8_t>::max(), nextElement) ||
-            !count(0, std::numeric_limits<std::uint8_t>::max(), stringLength) ||
-            !count(std::numeric_limits<std::int16_t>::min(),
-                   std::numeric_limits<std::int16_t>::max(), displayLength))
+            !count(0, kLargestStringLength, stringLength) ||
+            !count(kSmallestDisplayLength, kLargestDisplayLength, displayLength))
             return false;
         // Slot 0 does not exist and the slots end at 250: editing must never index past them.
         if (nextElement < 1 || nextElement > kMaxNextElement)
@@ -257,6 +277,27 @@ private:
     bool m_notProper = false;
 };
 } // namespace
+
+qint64 largestConfigurationFile()
+{
+    const auto line = [](qint64 length) { return length + qint64(sizeof kLineEnd) - 1; };
+    const auto digits = [](qint64 number) { return qint64(QByteArray::number(number).size()); };
+    const auto longest = [](const QStringList &texts) {
+        qint64 length = 0;
+        for (const QString &text : texts)
+            length = std::max(length, qint64(text.size()));
+        return length;
+    };
+    // Each slot's size line is one digit; its bytes and tokens are counted in all, since the
+    // item's counts bound their sums.
+    const qint64 item = line(digits(kMaxNextElement)) + line(digits(kLargestStringLength)) +
+                        line(digits(kLargestDisplayLength)) +
+                        kSlotCount * (line(1) + line(0) + line(0)) + kLargestStringLength +
+                        kLargestDisplayLength;
+    return line(qint64(qstrlen(ModelName))) + line(qint64(qstrlen(SoftwareVersion))) +
+           line(longest(startupConditionTexts())) + kItemCount * item +
+           line(longest(baudRateTexts()));
+}
 
 QByteArray writeConfiguration(const Configuration &configuration)
 {

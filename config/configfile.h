@@ -10,10 +10,11 @@
 
 namespace qx40 {
 
-// The largest file the writer produces: the longer startup line, and every item holding 249
-// one-byte hex entries of eight digits followed by a wait with the longest token. Anything
-// larger is no configuration and is refused before it is read.
-inline constexpr qint64 kLargestConfigurationFile = 182165;
+// The largest file the writer produces from any configuration the reader accepts: the longer
+// startup line and baud rate, and every item at each bound the reader allows (all its slots,
+// the most bytes, the longest tokens in all). Anything larger is no configuration and is
+// refused before it is read.
+qint64 largestConfigurationFile();
 
 // The file in the current layout (version line "1.2"), every line ended by CR LF.
 QByteArray writeConfiguration(const Configuration &configuration);

@@ -1,6 +1,9 @@
 #include "config/document.h"
 
 #include "config/configfile.h"
+#include "config/configfilebytes.h"
+#include "config/fileattributes.h"
+#include "config/localbytes.h"
 #include "model/constants.h"
 
 #include <QDir>
@@ -81,26 +84,11 @@ Document::Outcome Document::loadFile(const QString &path)
         return failure(0, QStringLiteral("file does not exists"));
     }
 
-    const QString tooLarge =
-        QStringLiteral("it is larger than any configuration file (%1 bytes at most)")
-            .arg(kLargestConfigurationFile);
-    // Only regular files: a pipe or a device would never end.
-    if (!info.isFile())
-        return cannotOpen(QStringLiteral("not a readable file"));
-    if (info.size() > kLargestConfigurationFile)
-        return cannotOpen(tooLarge);
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return cannotOpen(file.errorString());
-    // Bounded even where the size is not known in advance (files that report size 0).
-    const QByteArray data = file.read(kLargestConfigurationFile + 1);
-    if (file.error() != QFileDevice::NoError)
-        return cannotOpen(file.errorString());
-    if (data.size() > kLargestConfigurationFile)
-        return cannotOpen(tooLarge);
-    file.close();
+    const FileBytes bytes = readConfigurationBytes(path);
+    if (bytes.status != FileBytes::Status::Ok)
+        return cannotOpen(bytes.reason);
 
-    ReadOutcome read = readConfiguration(data);
+    ReadOutcome read = readConfiguration(bytes.data);
     outcome.mayNotBeCompatible = read.mayNotBeCompatible;
     if (read.status != ReadOutcome::Status::Ok) {
         outcome.failure = read.failure;
@@ -134,6 +122,10 @@ Document::Outcome Document::saveFile(const QString &path, const Configuration &c
         return failure(kCannotCreate,
                        QStringLiteral("Cannot create \"%1\": %2").arg(shown, reason));
     };
+    // Qt's save file would write under another name, beside the one meant.
+    if (holdsRawBytes(path))
+        return cannotCreate(QStringLiteral("its name is not UTF-8; such a file is read but "
+                                           "never written"));
     // Writing through a link would replace whatever it points at, anywhere the user may write.
     const QFileInfo info(path);
     if (info.isSymLink())
@@ -144,6 +136,8 @@ Document::Outcome Document::saveFile(const QString &path, const Configuration &c
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return cannotCreate(file.errorString());
+    if (const std::optional<QString> reason = keepFileAttributes(path, file))
+        return cannotCreate(*reason);
     const QByteArray data = writeConfiguration(configuration);
     // Qt 6.4's commit() accepts a file that a failed flush left short (a full disk), so the
     // flush is checked first; without a commit the temporary file is discarded. A short write

@@ -1,7 +1,11 @@
 #include "link/serialport.h"
 
+#include <algorithm>
+
 #ifdef Q_OS_UNIX
 #include <cerrno>
+#include <sys/ioctl.h>
+#include <termios.h>
 #include <unistd.h>
 #endif
 
@@ -18,12 +22,12 @@ SerialPort::~SerialPort()
     close();
 }
 
-std::optional<Failure> SerialPort::open(const QString &device)
+std::optional<Failure> SerialPort::open(const QString &device, qint32 baudRate)
 {
     close();
     m_device = device;
     m_port.setPortName(device);
-    m_port.setBaudRate(QSerialPort::Baud9600);
+    m_port.setBaudRate(baudRate);
     m_port.setDataBits(QSerialPort::Data8);
     m_port.setParity(QSerialPort::NoParity);
     m_port.setStopBits(QSerialPort::OneStop);
@@ -50,24 +54,50 @@ void SerialPort::close()
 
 void SerialPort::write(char byte)
 {
+    write(&byte, 1);
+}
+
+void SerialPort::write(const QByteArray &bytes)
+{
+    write(bytes.constData(), bytes.size());
+}
+
+void SerialPort::write(const char *data, qsizetype size)
+{
     if (!m_open) {
         reportLater({kPortNotOpen, QStringLiteral("Device not open")});
         return;
     }
+    qsizetype sent = 0;
 #ifdef Q_OS_UNIX
     // Straight to the driver: through QSerialPort's buffer every byte would arm and disarm its
     // write notifier, an extra pass of the event loop per exchange. Bytes queued there go first.
-    const ssize_t written = m_port.bytesToWrite() > 0 ? 0 : ::write(int(m_port.handle()), &byte, 1);
-    if (written == 1)
-        return;
-    const int error = errno;
-    if (written < 0 && error != EAGAIN && error != EWOULDBLOCK && error != EINTR) {
-        fail();
-        return;
+    if (m_port.bytesToWrite() == 0) {
+        const ssize_t written = ::write(int(m_port.handle()), data, std::size_t(size));
+        const int error = errno;
+        if (written < 0 && error != EAGAIN && error != EWOULDBLOCK && error != EINTR) {
+            fail();
+            return;
+        }
+        sent = std::max<qsizetype>(written, 0);
     }
 #endif
-    // The driver's buffer is full: QSerialPort keeps the byte until it drains.
-    m_port.write(&byte, 1);
+    // What the driver's buffer had no room for QSerialPort keeps until it drains.
+    if (sent < size)
+        m_port.write(data + sent, size - sent);
+}
+
+qint64 SerialPort::bytesQueued() const
+{
+    if (!m_open)
+        return 0;
+    qint64 queued = m_port.bytesToWrite();
+#ifdef Q_OS_UNIX
+    int inDriver = 0;
+    if (::ioctl(int(m_port.handle()), TIOCOUTQ, &inDriver) == 0)
+        queued += inDriver;
+#endif
+    return queued;
 }
 
 void SerialPort::onError(QSerialPort::SerialPortError error)

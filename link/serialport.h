@@ -10,8 +10,8 @@
 
 namespace qx40 {
 
-// The box's serial port at 9600 8N1. The first failure while open means the line is lost: it
-// closes the port and is reported once; the rest of an unplugged adapter's error storm is
+// A serial port at 8N1, the box's at 9600. The first failure while open means the line is lost:
+// it closes the port and is reported once; the rest of an unplugged adapter's error storm is
 // ignored.
 class SerialPort : public QObject
 {
@@ -22,12 +22,16 @@ public:
     ~SerialPort() override;
 
     // Opens device for this process alone, dropping input that waited from before.
-    std::optional<Failure> open(const QString &device);
+    std::optional<Failure> open(const QString &device, qint32 baudRate = QSerialPort::Baud9600);
     // Closing a port that is not open is no error.
     void close();
     bool isOpen() const { return m_open; }
-    // Goes out without waiting for the byte to leave.
+    // Go out without waiting for the bytes to leave.
     void write(char byte);
+    void write(const QByteArray &bytes);
+    // Written bytes that have not yet left for the line: those still held here and, where the
+    // system tells, those in the driver's queue.
+    qint64 bytesQueued() const;
 
 signals:
     void received(const QByteArray &bytes);
@@ -35,6 +39,7 @@ signals:
     void failed(const qx40::Failure &error);
 
 private:
+    void write(const char *data, qsizetype size);
     void onError(QSerialPort::SerialPortError error);
     void fail();
     void reportLater(const Failure &error);

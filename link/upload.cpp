@@ -57,7 +57,8 @@ UploadEngine::UploadEngine(Upload &upload) : m_upload(upload), m_timer1(new QTim
     QObject::connect(&m_sequence, &UploadSequence::waitStarted, m_timer1,
                      [this] { m_timer1->start(m_replyTimeout); });
     QObject::connect(&m_sequence, &UploadSequence::waitEnded, m_timer1, &QTimer::stop);
-    QObject::connect(&m_sequence, &UploadSequence::writeRequested, &m_port, &SerialPort::write);
+    QObject::connect(&m_sequence, &UploadSequence::writeRequested, &m_port,
+                     qOverload<char>(&SerialPort::write));
     QObject::connect(&m_port, &SerialPort::received, &m_sequence, &UploadSequence::received);
     QObject::connect(&m_port, &SerialPort::failed, &m_upload, [this](const Failure &error) {
         if (m_running)

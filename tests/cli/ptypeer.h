@@ -65,6 +65,8 @@ public:
     }
 
     void answerCarriageReturnWith(const QByteArray &reply) { m_reply = reply; }
+    // Drops the line once count bytes have arrived, as a pulled cable does. Call before start().
+    void hangUpAfter(int count) { m_hangUpAfter = count; }
 
     QByteArray bytes() const
     {
@@ -109,6 +111,12 @@ private:
                         ::write(m_master, m_reply.constData(), std::size_t(m_reply.size()));
                 }
             }
+            if (m_hangUpAfter > 0 && m_arrivals.size() >= m_hangUpAfter) {
+                // With the master closed, the far end's side of the line is hung up.
+                ::close(m_master);
+                m_master = -1;
+                return;
+            }
         }
     }
 
@@ -119,6 +127,7 @@ private:
     mutable std::mutex m_mutex;
     QList<Arrival> m_arrivals;
     QByteArray m_reply;
+    int m_hangUpAfter = 0;
     speed_t m_speed = 0;
 };
 

@@ -13,7 +13,9 @@
 #include <QSerialPort>
 #include <QtTest>
 #include <csignal>
+#include <dirent.h>
 #include <fcntl.h>
+#include <grp.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -92,18 +94,29 @@ private slots:
     void uploadFileErrors();
     void endingSignalsStopTheUploadCleanly_data();
     void endingSignalsStopTheUploadCleanly();
+    void hugeFileIsRefusedAtOnce_data();
+    void hugeFileIsRefusedAtOnce();
     void repeat_data();
     void repeat();
     void interruptAtThePromptGivesTheTally();
     void portsListsWhatThePortWindowLists();
     void showJson();
+    void lostOutputIsReported_data();
+    void lostOutputIsReported();
     void check_data();
     void check();
     void checkReportsEveryFile();
+    void fileNamesAreTheirBytes_data();
+    void fileNamesAreTheirBytes();
     void checkUpgradeRewritesTheOlderLayout();
     void checkUpgradeThatCannotWriteKeepsTheFile();
+    void checkUpgradeKeepsModeAndOwners_data();
+    void checkUpgradeKeepsModeAndOwners();
     void sendCarriesOutWaitsAndPrintsTheAnswer();
     void sendFailures();
+    void sendCountsTheBytesThatGoOut_data();
+    void sendCountsTheBytesThatGoOut();
+    void sendOnALostLine();
 };
 
 void TestCli::usageErrors_data()
@@ -358,6 +371,40 @@ void TestCli::uploadFileErrors()
     QVERIFY(box->received().isEmpty());
 }
 
+void TestCli::hugeFileIsRefusedAtOnce_data()
+{
+    QTest::addColumn<QStringList>("arguments"); // the file follows the subcommand
+    QTest::newRow("check") << QStringList{"check"};
+    QTest::newRow("show") << QStringList{"show", "--json"};
+    QTest::newRow("upload") << QStringList{"upload", "--port", "5"};
+    QTest::newRow("send") << QStringList{"send", "--item", "1", "--port", "5"};
+}
+
+void TestCli::hugeFileIsRefusedAtOnce()
+{
+    QFETCH(QStringList, arguments);
+    CliFixture f;
+    auto box = f.addBox(kBoxPort);
+    QVERIFY(box);
+    const QString path = f.tempPath("huge.qxc");
+    {
+        // A valid configuration at its start: only its size is wrong.
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QVERIFY(file.write(fileBytes(fixture("worked-example.qxc"))) > 0);
+        if (!file.resize(qint64(64) << 30))
+            QSKIP("this file system cannot hold a sparse file of that size");
+    }
+    arguments.insert(1, path);
+
+    const CliResult result = f.run(arguments);
+    QVERIFY(!result.crashed);
+    QCOMPARE(result.status, 3);
+    QVERIFY2(result.err.contains("Cannot open: it is larger than any configuration file ("),
+             result.err.constData());
+    QVERIFY(box->received().isEmpty());
+}
+
 void TestCli::endingSignalsStopTheUploadCleanly_data()
 {
     QTest::addColumn<int>("signal"); // 0: the reader of its output goes away
@@ -531,6 +578,37 @@ void TestCli::showJson()
     QVERIFY(lineEndsSeen);
 }
 
+void TestCli::lostOutputIsReported_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("status");
+    const QString file = fixture("worked-example.qxc");
+    QTest::newRow("show --json") << QStringList{"show", "--json", file} << 6;
+    QTest::newRow("show") << QStringList{"show", file} << 6;
+    QTest::newRow("check") << QStringList{"check", file} << 6;
+    QTest::newRow("help") << QStringList{"--help"} << 6;
+    // A failure of the command's own keeps its status.
+    QTest::newRow("check, then a missing file")
+        << QStringList{"check", file, fixture("missing.qxc")} << 3;
+}
+
+void TestCli::lostOutputIsReported()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(int, status);
+    if (!QFileInfo::exists("/dev/full"))
+        QSKIP("no /dev/full here");
+    CliFixture f;
+    auto process = f.prepare(arguments);
+    process->setStandardOutputFile("/dev/full");
+    process->start();
+    const CliResult result = CliFixture::finish(*process);
+    QCOMPARE(result.status, status);
+    QVERIFY2(result.err.endsWith("qx40-cli: cannot write to standard output: No space left on "
+                                 "device\n"),
+             result.err.constData());
+}
+
 void TestCli::check_data()
 {
     QTest::addColumn<QByteArray>("content");
@@ -596,6 +674,88 @@ void TestCli::checkReportsEveryFile()
     QVERIFY(result.err.endsWith(missing.toLocal8Bit() + ": file does not exists\n"));
 }
 
+void TestCli::fileNamesAreTheirBytes_data()
+{
+    QTest::addColumn<QByteArray>("name");
+    QTest::addColumn<QString>("fixtureName");
+    QTest::addColumn<QStringList>("arguments"); // the name follows them
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QByteArray>("report"); // after "name: ", on stdout or else on stderr
+    const QByteArray latin1 = "caf\xe9.qxc";
+    const QByteArray utf8 = "caf\xc3\xa9.qxc";
+    QTest::newRow("check, Latin-1")
+        << latin1 << "worked-example.qxc" << QStringList{"check"} << 0 << QByteArray("OK\n");
+    QTest::newRow("show, Latin-1")
+        << latin1 << "worked-example.qxc" << QStringList{"show"} << 0 << QByteArray();
+    QTest::newRow("check --upgrade, UTF-8")
+        << utf8 << "version-1.1.qxc" << QStringList{"check", "--upgrade"} << 0
+        << QByteArray("OK, rewritten in the current layout\n");
+    // Qt's save file could only write under another name.
+    QTest::newRow("check --upgrade, Latin-1")
+        << latin1 << "version-1.1.qxc" << QStringList{"check", "--upgrade"} << 6
+        << QByteArray("older layout; not rewritten: ");
+}
+
+// A name from the command line reaches the file it names, whatever its bytes, and is shown as
+// it was given.
+void TestCli::fileNamesAreTheirBytes()
+{
+    QFETCH(QByteArray, name);
+    QFETCH(QString, fixtureName);
+    QFETCH(QStringList, arguments);
+    QFETCH(int, status);
+    QFETCH(QByteArray, report);
+    CliFixture f;
+    const QString folder = f.tempPath("named");
+    QVERIFY(QDir().mkpath(folder));
+    const QByteArray path = QFile::encodeName(folder) + '/' + name;
+    const QByteArray content = fileBytes(fixture(fixtureName));
+    {
+        const int file = ::open(path.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+        QVERIFY(file >= 0);
+        QCOMPARE(::write(file, content.constData(), size_t(content.size())),
+                 ssize_t(content.size()));
+        ::close(file);
+    }
+    // The test's own arguments are text; the shell's printf gives the name its bytes.
+    QByteArray format;
+    for (const char c : name)
+        format += uchar(c) < 0x80 ? QByteArray(1, c) : "\\" + QByteArray::number(uchar(c), 8);
+    auto process = f.prepare({});
+    process->setWorkingDirectory(folder);
+    process->setProgram("/bin/sh");
+    process->setArguments(QStringList{"-c", "name=$(printf \"$1\"); shift; exec \"$@\" \"$name\"",
+                                      "sh", QString::fromLatin1(format), QX40_CLI_PATH} +
+                          arguments);
+    process->start();
+    const CliResult result = CliFixture::finish(*process);
+
+    QCOMPARE(result.status, status);
+    if (arguments.first() == "show") {
+        QCOMPARE(result.out, f.run({"show", fixture(fixtureName)}).out);
+    } else {
+        const QByteArray shown = status == 0 ? result.out : result.err;
+        QVERIFY2(shown.startsWith(name + ": " + report), shown.constData());
+    }
+    const QByteArray expected = status == 0 && arguments.contains("--upgrade")
+                                    ? fileBytes(fixture("version-1.1-rewritten.qxc"))
+                                    : content;
+    QFile kept;
+    const int file = ::open(path.constData(), O_RDONLY | O_CLOEXEC);
+    QVERIFY(file >= 0 && kept.open(file, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle));
+    QCOMPARE(kept.readAll(), expected);
+    // Nothing was written under another name. Qt's listing would leave the name out.
+    QList<QByteArray> names;
+    DIR *listing = ::opendir(QFile::encodeName(folder).constData());
+    QVERIFY(listing);
+    while (const dirent *entry = ::readdir(listing)) {
+        if (qstrcmp(entry->d_name, ".") != 0 && qstrcmp(entry->d_name, "..") != 0)
+            names << QByteArray(entry->d_name);
+    }
+    ::closedir(listing);
+    QCOMPARE(names, QList<QByteArray>{name});
+}
+
 void TestCli::checkUpgradeRewritesTheOlderLayout()
 {
     CliFixture f;
@@ -636,11 +796,78 @@ void TestCli::checkUpgradeThatCannotWriteKeepsTheFile()
     process->start();
     const CliResult result = CliFixture::finish(*process);
     QCOMPARE(result.status, 6);
-    QVERIFY2(result.err.startsWith(path.toLocal8Bit() + ": OK, older layout; not rewritten: "),
+    QVERIFY2(result.err.startsWith(path.toLocal8Bit() + ": older layout; not rewritten: "),
              result.err.constData());
     QCOMPARE(fileBytes(path), old);
     // Nothing half-written is left beside it.
     QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{"old.qxc"});
+}
+
+void TestCli::checkUpgradeKeepsModeAndOwners_data()
+{
+    QTest::addColumn<uint>("mode");
+    QTest::addColumn<uint>("owner");
+    QTest::addColumn<uint>("group");
+    QTest::addColumn<uint>("runAs");
+    QTest::addColumn<bool>("rewritten");
+    QTest::newRow("0444, another user's, by root") << 0444u << 65534u << 65534u << 0u << true;
+    QTest::newRow("0640, another group, by root") << 0640u << 0u << 65534u << 0u << true;
+    // The new file would be the rewriter's: the owner's file stays as it is.
+    QTest::newRow("root's, by a user who cannot give it back")
+        << 0666u << 0u << 0u << 65534u << false;
+}
+
+void TestCli::checkUpgradeKeepsModeAndOwners()
+{
+    QFETCH(uint, mode);
+    QFETCH(uint, owner);
+    QFETCH(uint, group);
+    QFETCH(uint, runAs);
+    QFETCH(bool, rewritten);
+    if (::geteuid() != 0)
+        QSKIP("giving a file to another user needs root");
+    CliFixture f;
+    // Open to the other user, who must be able to write a new file beside the old one.
+    const QString folder = f.tempPath("shared");
+    QVERIFY(QDir().mkpath(folder));
+    QVERIFY(::chmod(QFile::encodeName(QFileInfo(folder).path()).constData(), 0711) == 0);
+    QVERIFY(::chmod(QFile::encodeName(folder).constData(), 0777) == 0);
+    const QString path = folder + "/old.qxc";
+    const QByteArray old = fileBytes(fixture("version-1.1.qxc"));
+    QVERIFY(writeBytes(path, old));
+    const QByteArray name = QFile::encodeName(path);
+    QCOMPARE(::chown(name.constData(), owner, group), 0);
+    QCOMPARE(::chmod(name.constData(), mode), 0);
+
+    auto process = f.prepare({"check", "--upgrade", path});
+    if (runAs != 0) {
+        process->setChildProcessModifier([runAs] {
+            if (::setgroups(0, nullptr) != 0 || ::setgid(runAs) != 0 || ::setuid(runAs) != 0)
+                ::_exit(127);
+        });
+    }
+    process->start();
+    const CliResult result = CliFixture::finish(*process);
+    if (runAs != 0 && (process->error() == QProcess::FailedToStart || result.status == 127))
+        QSKIP("the other user cannot run the command from this build folder");
+
+    if (rewritten) {
+        QCOMPARE(result.status, 0);
+        QCOMPARE(fileBytes(path), fileBytes(fixture("version-1.1-rewritten.qxc")));
+    } else {
+        QCOMPARE(result.status, 6);
+        QVERIFY2(result.err.startsWith(path.toLocal8Bit() + ": older layout; not rewritten: "),
+                 result.err.constData());
+        QVERIFY(result.err.contains("its owner and group cannot be kept"));
+        QCOMPARE(fileBytes(path), old);
+        QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{"old.qxc"});
+    }
+    QVERIFY(result.out.isEmpty() != rewritten);
+    struct stat status = {};
+    QCOMPARE(::stat(name.constData(), &status), 0);
+    QCOMPARE(uint(status.st_mode & 07777), mode);
+    QCOMPARE(uint(status.st_uid), owner);
+    QCOMPARE(uint(status.st_gid), group);
 }
 
 void TestCli::sendCarriesOutWaitsAndPrintsTheAnswer()
@@ -701,6 +928,68 @@ void TestCli::sendFailures()
 
     result = f.run({"send", f.tempPath("missing.qxc"), "--item", "1", "--port", "3"});
     QCOMPARE(result.status, 3);
+}
+
+void TestCli::sendCountsTheBytesThatGoOut_data()
+{
+    QTest::addColumn<QList<Element>>("elements");
+    QTest::addColumn<QByteArray>("wire");
+    const Element cr = carriageReturnElement();
+    QTest::newRow("typed") << QList<Element>{characterElement('O'), characterElement('N'), cr}
+                           << QByteArray("ON\r");
+    QTest::newRow("waits between") << QList<Element>{characterElement('A'), waitElement(0),
+                                                     characterElement('B'), waitElement(1), cr}
+                                   << QByteArray("AB\r");
+    QTest::newRow("an escaped 1B") << QList<Element>{hexElement("1B"), cr} << QByteArray("\x1b\r");
+}
+
+void TestCli::sendCountsTheBytesThatGoOut()
+{
+    QFETCH(QList<Element>, elements);
+    QFETCH(QByteArray, wire);
+    CliFixture f;
+    PtyPeer peer;
+    // The answer to the last byte shows that every byte has arrived.
+    peer.answerCarriageReturnWith("OK\r");
+    QVERIFY(peer.start(f.linkFolder(), 3));
+    Configuration configuration;
+    for (const Element &element : elements)
+        appendElement(configuration.table.item(2), element);
+    const QString path = f.tempPath("item.qxc");
+    QVERIFY(writeBytes(path, writeConfiguration(configuration)));
+
+    const CliResult result = f.run({"send", path, "--item", "2", "--port", "3", "--listen", "500"});
+    QCOMPARE(result.status, 0);
+    QVERIFY2(result.out.contains("<- 4F 4B 0D  OK.\n"), result.out.constData());
+    QCOMPARE(peer.bytes(), wire);
+    const QByteArray header = result.out.left(result.out.indexOf('\n'));
+    QVERIFY2(header.startsWith("Item 2, ") &&
+                 header.endsWith(": " + QByteArray::number(wire.size()) + " bytes"),
+             header.constData());
+}
+
+// As an upload reports it: whichever way the line went, the user reads that it was lost.
+void TestCli::sendOnALostLine()
+{
+    CliFixture f;
+    PtyPeer peer;
+    peer.hangUpAfter(2);
+    QVERIFY(peer.start(f.linkFolder(), 3));
+    Configuration configuration;
+    ActionItem &item = configuration.table.item(2);
+    for (const Element &element :
+         {characterElement('P'), characterElement('W'), waitElement(2), characterElement('R')})
+        appendElement(item, element);
+    const QString path = f.tempPath("item.qxc");
+    QVERIFY(writeBytes(path, writeConfiguration(configuration)));
+
+    const CliResult result = f.run({"send", path, "--item", "2", "--port", "3", "--listen", "0"});
+    QVERIFY(!result.crashed);
+    QCOMPARE(result.status, 10);
+    QVERIFY2(result.err.startsWith("Error Number: 8300\nerror msg: The connection to "),
+             result.err.constData());
+    QVERIFY(result.err.endsWith(" was lost\n"));
+    QCOMPARE(result.err.count('\n'), qsizetype(2));
 }
 
 QTEST_GUILESS_MAIN(TestCli)

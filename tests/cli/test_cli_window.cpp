@@ -2,6 +2,8 @@
 // on the line must be the same.
 #include "boxsimulator.h"
 #include "clifixture.h"
+#include "config/configfile.h"
+#include "support/configurations.h"
 #include "support/recordingmessageboxes.h"
 #include "ui/configurationview.h"
 #include "ui/mainform.h"
@@ -40,6 +42,8 @@ private slots:
     void showPrintsTheSummaryWindowsText_data();
     void showPrintsTheSummaryWindowsText();
     void uploadPutsTheWindowsBytesOnTheLine();
+    void bothReadTheSameFiles_data();
+    void bothReadTheSameFiles();
 };
 
 void TestCliWindow::showPrintsTheSummaryWindowsText_data()
@@ -107,6 +111,51 @@ void TestCliWindow::uploadPutsTheWindowsBytesOnTheLine()
     QCOMPARE(result.status, 0);
     QVERIFY(!windowsBox->lastUpload().isEmpty());
     QCOMPARE(cliBox->lastUpload(), windowsBox->lastUpload());
+}
+
+void TestCliWindow::bothReadTheSameFiles_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<qint64>("sparseSize"); // 0: the content alone
+    QTest::addColumn<bool>("reads");
+    const QByteArray largest = writeConfiguration(fixtures::largestReadableConfiguration());
+    QTest::newRow("a 32,766-character token in every item")
+        << writeConfiguration(fixtures::longTokenConfiguration(32766)) << qint64(0) << true;
+    QTest::newRow("the largest the reader accepts") << largest << qint64(0) << true;
+    QTest::newRow("the largest, then one byte") << largest + ' ' << qint64(0) << false;
+    QTest::newRow("64 GiB, sparse") << largest << (qint64(64) << 30) << false;
+}
+
+void TestCliWindow::bothReadTheSameFiles()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(qint64, sparseSize);
+    QFETCH(bool, reads);
+    CliFixture f;
+    const QString path = f.tempPath("sized.qxc");
+    {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QCOMPARE(file.write(content), content.size());
+        if (sparseSize > 0 && !file.resize(sparseSize))
+            QSKIP("this file system cannot hold a sparse file of that size");
+    }
+
+    const CliResult result = f.run({"check", path});
+    QCOMPARE(result.status, reads ? 0 : 3);
+
+    RecordingMessageBoxes boxes;
+    MainForm form;
+    form.load_file(path);
+    if (reads) {
+        QVERIFY2(boxes.shown.isEmpty(),
+                 qPrintable(boxes.shown.value(0).title + ": " + boxes.shown.value(0).text));
+        QCOMPARE(result.out, path.toLocal8Bit() + ": OK\n");
+    } else {
+        QCOMPARE(boxes.shown.size(), 1);
+        QVERIFY(boxes.shown.first().text.contains("larger than any configuration file"));
+        QVERIFY(result.err.contains("larger than any configuration file"));
+    }
 }
 
 QTEST_MAIN(TestCliWindow)

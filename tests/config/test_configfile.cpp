@@ -22,6 +22,8 @@ private slots:
     void fullItemSurvives();
     void versions_data();
     void versions();
+    void olderLayoutVersions_data();
+    void olderLayoutVersions();
     void versionNotANumber_data();
     void versionNotANumber();
     void largestFileIsTheBound();
@@ -105,6 +107,12 @@ void TestConfigFile::versions_data()
     QTest::newRow("point first") << QByteArray(".5") << QStringList{kCompatibility};
     QTest::newRow("signed") << QByteArray("+2") << QStringList();
     QTest::newRow("a million zeros, then 2") << QByteArray(1 << 20, '0') + "2" << QStringList();
+    // Too long for a double: still compared as the numbers they are.
+    QTest::newRow("400 nines") << QByteArray(400, '9') << QStringList();
+    QTest::newRow("400 nines after the point")
+        << "0." + QByteArray(400, '9') << QStringList{kCompatibility};
+    QTest::newRow("400 nines, negative")
+        << "-" + QByteArray(400, '9') << QStringList{kCompatibility};
 }
 
 // Versions that are not older layouts read the current one, with a notice below 1.0.
@@ -118,6 +126,27 @@ void TestConfigFile::versions()
     QCOMPARE(readMessages(read), messages);
     QVERIFY(!read.olderLayout);
     QVERIFY(read.configuration == fixtures::workedExample());
+}
+
+void TestConfigFile::olderLayoutVersions_data()
+{
+    QTest::addColumn<QByteArray>("version");
+    QTest::newRow("1.0") << QByteArray("1.0");
+    QTest::newRow("1") << QByteArray("1");
+    QTest::newRow("1.1") << QByteArray("1.1");
+    // A double would round this to 1.2, the current layout.
+    QTest::newRow("1.1 and 400 nines") << "1.1" + QByteArray(400, '9');
+}
+
+void TestConfigFile::olderLayoutVersions()
+{
+    QFETCH(QByteArray, version);
+    const QByteArray file = fixtures::withLine(fixtures::read("version-1.1.qxc"), 2, version);
+    const ReadOutcome read = readConfiguration(file);
+    QCOMPARE(read.status, ReadOutcome::Status::Ok);
+    QCOMPARE(readMessages(read), QStringList());
+    QVERIFY(read.olderLayout);
+    QVERIFY(read.configuration == fixtures::version11());
 }
 
 void TestConfigFile::versionNotANumber_data()
@@ -143,18 +172,21 @@ void TestConfigFile::versionNotANumber()
         QStringList{"Error Number: 2\r\nError Msg   : Version is not a number readConfiguration"});
 }
 
-// The reader refuses anything larger than this before reading it, so the writer must never
-// produce more.
+// The readers refuse anything larger than this before reading it, so no configuration the
+// reader accepts may write to more, and the largest one writes to exactly that.
 void TestConfigFile::largestFileIsTheBound()
 {
-    const qx40::Configuration largest = fixtures::largestConfiguration();
-    QCOMPARE(int(largest.table.item(1).stringLength), 251);
-    QCOMPARE(largest.table.item(1).elementCount(), 250);
+    const qx40::Configuration largest = fixtures::largestReadableConfiguration();
     const QByteArray file = writeConfiguration(largest);
-    QCOMPARE(qint64(file.size()), kLargestConfigurationFile);
+    QCOMPARE(qint64(file.size()), largestConfigurationFile());
     const ReadOutcome read = readConfiguration(file);
     QCOMPARE(read.status, ReadOutcome::Status::Ok);
     QVERIFY(read.configuration == largest);
+
+    const qx40::Configuration edited = fixtures::largestConfiguration();
+    QCOMPARE(int(edited.table.item(1).stringLength), 251);
+    QCOMPARE(edited.table.item(1).elementCount(), 250);
+    QVERIFY(writeConfiguration(edited).size() < file.size());
 }
 
 void TestConfigFile::lenientLines_data()

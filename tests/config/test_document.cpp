@@ -29,6 +29,9 @@ bool put(const QString &path, const QByteArray &data)
     return file.open(QIODevice::WriteOnly) && file.write(data) == data.size();
 }
 
+const QString kTooLarge = "\": it is larger than any configuration file (" +
+                          QString::number(largestConfigurationFile()) + " bytes at most)";
+
 // What a load or save must leave alone when it fails.
 struct Snapshot
 {
@@ -67,6 +70,8 @@ private slots:
     void fileThatCannotBeOpened();
     void olderVersionIsRewritten();
     void olderVersionRewriteFails();
+    void rewriteKeepsModeAndOwners_data();
+    void rewriteKeepsModeAndOwners();
     void oldVersionNoticeThenLoad();
     void failedSaveChangesNothing_data();
     void failedSaveChangesNothing();
@@ -354,6 +359,42 @@ void TestDocument::olderVersionRewriteFails()
     QCOMPARE(contents(path), fixtures::read("version-1.1.qxc"));
 }
 
+void TestDocument::rewriteKeepsModeAndOwners_data()
+{
+    QTest::addColumn<uint>("mode");
+    QTest::addColumn<uint>("owner");
+    QTest::addColumn<uint>("group");
+    QTest::newRow("0444, another user's") << 0444u << 65534u << 65534u;
+    QTest::newRow("0640, another group") << 0640u << 0u << 65534u;
+    QTest::newRow("0600, another user's, root's group") << 0600u << 65534u << 0u;
+}
+
+// The window rewrites an older-layout file as it loads it; root doing so must not take the
+// file over.
+void TestDocument::rewriteKeepsModeAndOwners()
+{
+    QFETCH(uint, mode);
+    QFETCH(uint, owner);
+    QFETCH(uint, group);
+    if (geteuid() != 0)
+        QSKIP("giving a file to another user needs root");
+    const QString path = m_dir->filePath("Old.qxc");
+    QVERIFY(put(path, fixtures::read("version-1.1.qxc")));
+    const QByteArray name = QFile::encodeName(path);
+    QCOMPARE(::chown(name.constData(), owner, group), 0);
+    QCOMPARE(::chmod(name.constData(), mode), 0);
+
+    Document document;
+    const Document::Outcome outcome = document.loadFile(path);
+    QVERIFY(outcome.ok() && outcome.loaded);
+    QCOMPARE(contents(path), fixtures::read("version-1.1-rewritten.qxc"));
+    struct stat status = {};
+    QCOMPARE(::stat(name.constData(), &status), 0);
+    QCOMPARE(uint(status.st_mode & 07777), mode);
+    QCOMPARE(uint(status.st_uid), owner);
+    QCOMPARE(uint(status.st_gid), group);
+}
+
 void TestDocument::oldVersionNoticeThenLoad()
 {
     const QString path = m_dir->filePath("Ancient.qxc");
@@ -548,7 +589,7 @@ void TestDocument::oversizedFilesAreRefused_data()
 {
     QTest::addColumn<qint64>("size");
     QTest::addColumn<bool>("sparse");
-    QTest::newRow("the largest, then one byte") << kLargestConfigurationFile + 1 << false;
+    QTest::newRow("the largest, then one byte") << largestConfigurationFile() + 1 << false;
     QTest::newRow("64 GiB, sparse") << (qint64(64) << 30) << true;
 }
 
@@ -559,7 +600,7 @@ void TestDocument::oversizedFilesAreRefused()
     const QString path = m_dir->filePath("Huge.qxc");
     {
         // A valid configuration at its start: only its size is wrong.
-        QByteArray data = writeConfiguration(fixtures::largestConfiguration());
+        QByteArray data = writeConfiguration(fixtures::largestReadableConfiguration());
         QFile file(path);
         QVERIFY(file.open(QIODevice::WriteOnly));
         if (!sparse)
@@ -574,9 +615,7 @@ void TestDocument::oversizedFilesAreRefused()
     const Document::Outcome outcome = document.loadFile(path);
     QVERIFY(!outcome.ok() && !outcome.loaded);
     QCOMPARE(documentMessages(outcome),
-             QStringList{"Cannot open \"" + QDir::toNativeSeparators(path) +
-                         "\": it is larger than any "
-                         "configuration file (182165 bytes at most)"});
+             QStringList{"Cannot open \"" + QDir::toNativeSeparators(path) + kTooLarge});
     QVERIFY(Snapshot(document) == before);
 }
 
@@ -591,7 +630,7 @@ void TestDocument::readIsBoundedWhereTheSizeIsUnknown()
         QSKIP("no /proc here");
     // Mappings that cannot merge, so that the file describes far more than any configuration.
     const long page = sysconf(_SC_PAGESIZE);
-    const int count = 600;
+    const int count = 6000;
     void *area = mmap(nullptr, size_t(page) * count, PROT_READ, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     QVERIFY(area != MAP_FAILED);
     for (int i = 0; i < count; i += 2)
@@ -604,9 +643,7 @@ void TestDocument::readIsBoundedWhereTheSizeIsUnknown()
     munmap(area, size_t(page) * count);
     QVERIFY(!outcome.ok() && !outcome.loaded);
     QCOMPARE(documentMessages(outcome),
-             QStringList{"Cannot open \"" + QDir::toNativeSeparators(path) +
-                         "\": it is larger than any "
-                         "configuration file (182165 bytes at most)"});
+             QStringList{"Cannot open \"" + QDir::toNativeSeparators(path) + kTooLarge});
     QVERIFY(Snapshot(document) == before);
 #endif
 }

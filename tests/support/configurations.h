@@ -7,6 +7,7 @@
 #include <QByteArray>
 #include <QFile>
 #include <QList>
+#include <limits>
 
 // The worked examples kept as files, and the configurations they hold built through the model.
 namespace fixtures {
@@ -101,6 +102,37 @@ inline qx40::Configuration largestConfiguration()
             qx40::appendElement(item, qx40::waitElement(5));
     }
     configuration.baudRate = QStringLiteral("57600");
+    return configuration;
+}
+
+// The largest the reader accepts: in every item all its slots, the most bytes its count holds
+// (the first slots take two) and tokens as long in all as the display count holds; the longer
+// startup line and baud rate.
+inline qx40::Configuration largestReadableConfiguration()
+{
+    constexpr int kBytes = std::numeric_limits<std::uint8_t>::max();
+    constexpr int kTokens = std::numeric_limits<std::int16_t>::max();
+    QList<qx40::ActionItem::Slot> elements;
+    for (int k = 1; k <= qx40::kSlotCount; ++k) {
+        const bool twoBytes = k <= kBytes - qx40::kSlotCount;
+        const int tokenLength = k == 1 ? kTokens - (qx40::kSlotCount - 1) : 1;
+        elements.append({QByteArray(twoBytes ? 2 : 1, 'b'), QByteArray(tokenLength, 't')});
+    }
+    qx40::Configuration configuration;
+    for (int n = 1; n <= qx40::kItemCount; ++n)
+        configuration.table.item(n).assign(elements, kBytes, kTokens);
+    configuration.startup = qx40::StartupCondition::PowerOn;
+    configuration.baudRate = QStringLiteral("57600");
+    return configuration;
+}
+
+// Every item one typed character shown by a token of tokenLength characters, as a file from
+// another writer may hold.
+inline qx40::Configuration longTokenConfiguration(int tokenLength)
+{
+    qx40::Configuration configuration;
+    for (int n = 1; n <= qx40::kItemCount; ++n)
+        configuration.table.item(n).assign({{"A", QByteArray(tokenLength, 'A')}}, 1, tokenLength);
     return configuration;
 }
 

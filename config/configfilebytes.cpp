@@ -1,0 +1,99 @@
+#include "config/configfilebytes.h"
+
+#include "config/configfile.h"
+#include "config/localbytes.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#ifdef Q_OS_UNIX
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
+namespace qx40 {
+
+namespace {
+FileBytes unread(FileBytes::Status status, const QString &reason)
+{
+    FileBytes bytes;
+    bytes.status = status;
+    bytes.reason = reason;
+    return bytes;
+}
+
+FileBytes missing()
+{
+    return unread(FileBytes::Status::Missing, QStringLiteral("file does not exists"));
+}
+
+FileBytes notReadable()
+{
+    return unread(FileBytes::Status::CannotOpen, QStringLiteral("not a readable file"));
+}
+
+// Opens a regular file at path for reading; anything else is refused before it is opened: a
+// pipe or a device would never end, and opening a serial device moves its lines.
+FileBytes open(const QString &path, QFile &file)
+{
+#ifdef Q_OS_UNIX
+    // By the name's own bytes, which Qt's file classes cannot all take.
+    const QByteArray name = toLocalBytes(path);
+    struct stat status = {};
+    if (::stat(name.constData(), &status) != 0) {
+        const int error = errno;
+        return error == ENOENT || error == ENOTDIR
+                   ? missing()
+                   : unread(FileBytes::Status::CannotOpen, qt_error_string(error));
+    }
+    if (!S_ISREG(status.st_mode))
+        return notReadable();
+    // Non-blocking, in case a pipe has taken the file's place since.
+    const int handle = ::open(name.constData(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    if (handle < 0)
+        return unread(FileBytes::Status::CannotOpen, qt_error_string(errno));
+    if (::fstat(handle, &status) != 0 || !S_ISREG(status.st_mode)) {
+        ::close(handle);
+        return notReadable();
+    }
+    if (!file.open(handle, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(handle);
+        return unread(FileBytes::Status::CannotOpen, file.errorString());
+    }
+#else
+    const QFileInfo info(path);
+    if (!info.exists())
+        return missing();
+    if (!info.isFile())
+        return notReadable();
+    file.setFileName(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return unread(FileBytes::Status::CannotOpen, file.errorString());
+#endif
+    return FileBytes();
+}
+} // namespace
+
+FileBytes readConfigurationBytes(const QString &path)
+{
+    QFile file;
+    if (FileBytes opened = open(path, file); opened.status != FileBytes::Status::Ok)
+        return opened;
+    const qint64 largest = largestConfigurationFile();
+    const QString tooLarge =
+        QStringLiteral("it is larger than any configuration file (%1 bytes at most)").arg(largest);
+    if (file.size() > largest)
+        return unread(FileBytes::Status::CannotOpen, tooLarge);
+    // Bounded even where the size is not known in advance (files that report size 0).
+    FileBytes bytes;
+    bytes.data = file.read(largest + 1);
+    if (file.error() != QFileDevice::NoError)
+        return unread(FileBytes::Status::CannotRead, file.errorString());
+    if (bytes.data.size() > largest)
+        return unread(FileBytes::Status::CannotOpen, tooLarge);
+    return bytes;
+}
+
+} // namespace qx40

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+namespace qx40 {
+
+// A configuration file's bytes, read no further than the largest file the writer produces, so
+// that neither program spends time or memory on a file that cannot be a configuration, and
+// both refuse the same files.
+struct FileBytes
+{
+    enum class Status { Ok, Missing, CannotOpen, CannotRead };
+    Status status = Status::Ok;
+    QByteArray data;
+    // Why there are no bytes, for the caller's message; empty when Ok.
+    QString reason;
+};
+
+FileBytes readConfigurationBytes(const QString &path);
+
+} // namespace qx40
