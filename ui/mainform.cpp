@@ -205,8 +205,10 @@ void MainForm::StartupCondition_Click()
 
 void MainForm::ShowConfig_Click()
 {
+    // The condition's own text, which the selected entry shows.
+    const Configuration &configuration = m_document.configuration();
     const QByteArray summary =
-        composeSummary(m_document.configuration().table, StartupCondition->currentText());
+        composeSummary(configuration.table, startupConditionText(configuration.startup));
     ConfigurationView &view = Windows::configurationView();
     m_fileCommands->watchSummary(view);
     view.setSummary(summary);
