@@ -11,7 +11,7 @@
 
 namespace qx40 {
 
-StartedWindows start()
+StartedWindows start(const UploadTimings &timings)
 {
 #ifdef Q_OS_UNIX
     // Past a file-size limit a save must fail with its message; the signal would end the
@@ -19,7 +19,7 @@ StartedWindows start()
     std::signal(SIGXFSZ, SIG_IGN);
 #endif
     // The port window needs the main window to hide; the main window is created hidden.
-    auto *mainForm = new MainForm;
+    auto *mainForm = new MainForm(timings);
     mainForm->setAttribute(Qt::WA_DeleteOnClose);
     CommPortNum &commPortNum = Windows::commPortNum(*mainForm);
     commPortNum.show();

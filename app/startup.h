@@ -1,5 +1,7 @@
 #pragma once
 
+#include "link/uploadtimings.h"
+
 namespace qx40 {
 
 class CommPortNum;
@@ -12,7 +14,7 @@ struct StartedWindows
 };
 
 // Opens the port window alone over the hidden main window. Every window deletes itself when
-// closed, so the program ends once none is left.
-StartedWindows start();
+// closed, so the program ends once none is left. timings must outlive the main window.
+StartedWindows start(const UploadTimings &timings = defaultUploadTimings());
 
 } // namespace qx40

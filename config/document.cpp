@@ -52,6 +52,21 @@ void Document::reinitialise()
     m_caption = QLatin1String(NoFileCaption);
 }
 
+const Configuration &Document::configurationToSave() const
+{
+    return m_held ? *m_held : m_configuration;
+}
+
+void Document::holdForSaving()
+{
+    m_held = m_configuration;
+}
+
+void Document::releaseHeld()
+{
+    m_held.reset();
+}
+
 void Document::makeCurrent(const QString &path)
 {
     m_currentFilePath = path;

@@ -52,10 +52,18 @@ public:
     // A fresh configuration and no current file.
     void reinitialise();
 
+    // What save_file writes: the configuration held for saving, if one is, else the one being
+    // edited. A command that saves before it goes on holds the configuration as it was when
+    // the user asked, so that edits made meanwhile do not reach the file.
+    const Configuration &configurationToSave() const;
+    void holdForSaving();
+    void releaseHeld();
+
 private:
     void makeCurrent(const QString &path);
 
     Configuration m_configuration;
+    std::optional<Configuration> m_held;
     QString m_currentFilePath;
     QString m_currentFileName;
     QString m_caption;

@@ -10,8 +10,6 @@ namespace qx40 {
 
 namespace {
 
-constexpr int kReplyTimeoutMs = 500;
-
 UploadOutcome errorOutcome(const Failure &error, UploadOutcome::Stage stage, int item)
 {
     UploadOutcome outcome;
@@ -29,7 +27,7 @@ UploadOutcome errorOutcome(const Failure &error, UploadOutcome::Stage stage, int
 class UploadEngine
 {
 public:
-    explicit UploadEngine(Upload &upload);
+    UploadEngine(Upload &upload, const UploadTimings &timings);
 
     bool start(int comPort, const Configuration &configuration);
     void finish(const UploadOutcome &outcome);
@@ -39,24 +37,24 @@ public:
     Upload &m_upload;
     SerialPort m_port;
     UploadSequence m_sequence;
-    // The Upload's child, so that its settings can be read from outside.
-    QTimer *m_timer1;
-    int m_replyTimeout = kReplyTimeoutMs;
+    const UploadTimings &m_timings;
+    QTimer m_timer1;
     int m_progressTotal = 0;
     bool m_running = false;
     // Tells a report queued by one start() from the next start().
     int m_generation = 0;
 };
 
-UploadEngine::UploadEngine(Upload &upload) : m_upload(upload), m_timer1(new QTimer(&upload))
+UploadEngine::UploadEngine(Upload &upload, const UploadTimings &timings)
+    : m_upload(upload), m_timings(timings)
 {
-    m_timer1->setObjectName(QStringLiteral("Timer1"));
-    m_timer1->setSingleShot(true);
-    m_timer1->setTimerType(Qt::PreciseTimer);
-    QObject::connect(m_timer1, &QTimer::timeout, &m_sequence, &UploadSequence::replyTimedOut);
-    QObject::connect(&m_sequence, &UploadSequence::waitStarted, m_timer1,
-                     [this] { m_timer1->start(m_replyTimeout); });
-    QObject::connect(&m_sequence, &UploadSequence::waitEnded, m_timer1, &QTimer::stop);
+    m_timer1.setSingleShot(true);
+    // A default timer may fire up to 5 % early.
+    m_timer1.setTimerType(Qt::PreciseTimer);
+    QObject::connect(&m_timer1, &QTimer::timeout, &m_sequence, &UploadSequence::replyTimedOut);
+    QObject::connect(&m_sequence, &UploadSequence::waitStarted, &m_timer1,
+                     [this] { m_timer1.start(m_timings.replyTimeoutMs); });
+    QObject::connect(&m_sequence, &UploadSequence::waitEnded, &m_timer1, &QTimer::stop);
     QObject::connect(&m_sequence, &UploadSequence::writeRequested, &m_port,
                      qOverload<char>(&SerialPort::write));
     QObject::connect(&m_port, &SerialPort::received, &m_sequence, &UploadSequence::received);
@@ -118,14 +116,15 @@ void UploadEngine::finishLater(const Failure &error)
 
 void UploadEngine::finish(const UploadOutcome &outcome)
 {
-    m_timer1->stop();
+    m_timer1.stop();
     m_sequence.stop();
     m_port.close();
     m_running = false;
     emit m_upload.finished(outcome);
 }
 
-Upload::Upload(QObject *parent) : QObject(parent), m_engine(std::make_unique<UploadEngine>(*this))
+Upload::Upload(const UploadTimings &timings, QObject *parent)
+    : QObject(parent), m_engine(std::make_unique<UploadEngine>(*this, timings))
 {
     qRegisterMetaType<UploadOutcome>();
 }
@@ -135,16 +134,6 @@ Upload::~Upload()
     // No signal may reach a half-destroyed owner.
     blockSignals(true);
     m_engine.reset();
-}
-
-void Upload::setReplyTimeout(int milliseconds)
-{
-    m_engine->m_replyTimeout = milliseconds;
-}
-
-int Upload::replyTimeout() const
-{
-    return m_engine->m_replyTimeout;
 }
 
 bool Upload::start(int comPort, const Configuration &configuration)

@@ -2,6 +2,7 @@
 
 #include "link/progress.h"
 #include "link/uploadoutcome.h"
+#include "link/uploadtimings.h"
 #include "model/configuration.h"
 
 #include <QObject>
@@ -18,12 +19,10 @@ class Upload : public QObject
     Q_OBJECT
 
 public:
-    explicit Upload(QObject *parent = nullptr);
+    // timings must outlive the upload; its reply time-out is read at every wait.
+    explicit Upload(const UploadTimings &timings = defaultUploadTimings(),
+                    QObject *parent = nullptr);
     ~Upload() override;
-
-    // The reply time-out; 500 ms unless a test shortens it.
-    void setReplyTimeout(int milliseconds);
-    int replyTimeout() const;
 
     // Starts sending a snapshot of configuration to COM<comPort>. Refused (false) while an
     // upload runs. Opening failures are reported through finished(), never synchronously.

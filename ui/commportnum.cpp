@@ -55,13 +55,13 @@ CommPortNum::CommPortNum(MainWindowApi &main)
     Label1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     setUpControl(CommPortList, "CommPortList", kControlPoints, {48, 51, 180, 21},
                  QStringLiteral("Com port"));
-    setUpControl(PortStatus, "PortStatus", kControlPoints, {14, 75, 253, 16},
-                 QStringLiteral("Port status"));
+    setUpControl(PortStatus, "PortStatus", kControlPoints, {14, 75, 253, 16});
     QFont statusFont = PortStatus->font();
     statusFont.setBold(false);
     PortStatus->setFont(statusFont);
     PortStatus->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
 
+    Label1->setBuddy(CommPortList);
     CommPortList->setFocus();
 
     connect(CommPortList, &QComboBox::activated, this, &CommPortNum::CommPortList_Click);
@@ -117,6 +117,8 @@ void CommPortNum::showEntryStatus(int index)
     PortStatus->setToolTip(status);
     PortStatus->setText(
         PortStatus->fontMetrics().elidedText(status, Qt::ElideRight, PortStatus->width()));
+    // Heard whole, however short the line cuts it.
+    PortStatus->setAccessibleName(status);
 }
 
 } // namespace qx40

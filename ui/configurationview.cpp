@@ -2,17 +2,24 @@
 
 #include "ui/backdrop.h"
 #include "ui/layout.h"
+#include "ui/windowopening.h"
 
 #include <QCloseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <algorithm>
 
 namespace qx40 {
 
-ConfigurationView::ConfigurationView(QWidget *parent) : QWidget(parent, Qt::Window)
+namespace {
+constexpr QSize kClientSize(435, 585);
+constexpr QRect kCloseButtonRect(176, 550, 67, 24);
+} // namespace
+
+ConfigurationView::ConfigurationView(QWidget *parent) : ModelessDialog(parent, Qt::Window)
 {
     Backdrop *backdrop = setUpSizableWindow(this, "Configuration",
-                                            QStringLiteral("Current Configuration"), {435, 585});
+                                            QStringLiteral("Current Configuration"), kClientSize);
 
     ConfigText = new QPlainTextEdit(backdrop);
     ConfigText->setObjectName(QStringLiteral("ConfigText"));
@@ -21,6 +28,8 @@ ConfigurationView::ConfigurationView(QWidget *parent) : QWidget(parent, Qt::Wind
     ConfigText->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     ConfigText->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     ConfigText->setWordWrapMode(QTextOption::WordWrap);
+    // Nothing reads the text back, so a tab typed there would only trap the keyboard.
+    ConfigText->setTabChangesFocus(true);
     place(ConfigText, 5, 4, 421, 542);
 
     CloseButton = new QPushButton(QStringLiteral("Close"), backdrop);
@@ -30,7 +39,7 @@ ConfigurationView::ConfigurationView(QWidget *parent) : QWidget(parent, Qt::Wind
     QPalette white = CloseButton->palette();
     white.setColor(QPalette::Button, Qt::white);
     CloseButton->setPalette(white);
-    place(CloseButton, 176, 550, 67, 24);
+    placeAt(CloseButton, kCloseButtonRect);
     connect(CloseButton, &QPushButton::clicked, this, &ConfigurationView::CloseButton_Click);
 
     setTabOrder(CloseButton, ConfigText);
@@ -46,10 +55,6 @@ void ConfigurationView::setSummary(const QByteArray &summary)
 
 void ConfigurationView::present()
 {
-    if (!m_placed) {
-        centreOnScreen(this);
-        m_placed = true;
-    }
     show();
     raise();
     activateWindow();
@@ -60,10 +65,27 @@ void ConfigurationView::CloseButton_Click()
     close();
 }
 
+void ConfigurationView::showEvent(QShowEvent *event)
+{
+    prepareToOpen(this, Placement::Centred);
+    fitControlsToHeight();
+    ModelessDialog::showEvent(event);
+}
+
+void ConfigurationView::fitControlsToHeight()
+{
+    const int lacking = scaled(this, kClientSize.height()) - height();
+    if (lacking <= 0)
+        return;
+    const QRect text = layoutRect(ConfigText);
+    ConfigText->setGeometry(text.adjusted(0, 0, 0, -std::min(lacking, text.height())));
+    CloseButton->setGeometry(layoutRect(CloseButton).translated(0, -lacking));
+}
+
 void ConfigurationView::closeEvent(QCloseEvent *event)
 {
     emit closing();
-    event->accept();
+    ModelessDialog::closeEvent(event);
 }
 
 } // namespace qx40

@@ -1,7 +1,8 @@
 #pragma once
 
+#include "ui/modelessdialog.h"
+
 #include <QByteArray>
-#include <QWidget>
 
 class QPlainTextEdit;
 class QPushButton;
@@ -9,7 +10,7 @@ class QPushButton;
 namespace qx40 {
 
 // The configuration summary window: a snapshot of the configuration as text.
-class ConfigurationView : public QWidget
+class ConfigurationView : public ModelessDialog
 {
     Q_OBJECT
 
@@ -18,7 +19,7 @@ public:
 
     // Replaces the text shown; summary is composeSummary's Latin-1 text with CR LF line ends.
     void setSummary(const QByteArray &summary);
-    // The window shown in front, centred the first time.
+    // The window shown in front.
     void present();
 
     void CloseButton_Click();
@@ -29,11 +30,15 @@ signals:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    void showEvent(QShowEvent *event) override;
 
 private:
+    // A screen too small for the window: the text box gives up the height the window lacks,
+    // so that the Close button stays in reach.
+    void fitControlsToHeight();
+
     QPlainTextEdit *ConfigText;
     QPushButton *CloseButton;
-    bool m_placed = false;
 };
 
 } // namespace qx40

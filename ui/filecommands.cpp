@@ -1,8 +1,9 @@
 #include "ui/filecommands.h"
 
+#include "config/document.h"
 #include "ui/commportnum.h"
 #include "ui/configurationview.h"
-#include "ui/mainform.h"
+#include "ui/mainwindowapi.h"
 #include "ui/openfile.h"
 #include "ui/savefile.h"
 #include "ui/usermessages.h"
@@ -14,19 +15,16 @@
 
 namespace qx40 {
 
-FileCommands::FileCommands(MainForm &main, const Controls &controls) : QObject(&main), m_main(main)
+FileCommands::FileCommands(MainWindowApi &main, Document &document, const Controls &controls,
+                           QWidget *window)
+    : QObject(window), m_ui(controls), m_main(main), m_document(document), m_window(window)
 {
-    connect(controls.New, &QAction::triggered, this, &FileCommands::New_Click);
-    connect(controls.Load, &QAction::triggered, this, &FileCommands::Load_Click);
-    connect(controls.Save, &QAction::triggered, this, &FileCommands::Save_click);
-    connect(controls.Quit, &QAction::triggered, this, &FileCommands::Quit_Click);
-    connect(controls.FileToolbar, &QToolBar::actionTriggered, this,
+    connect(m_ui.New, &QAction::triggered, this, &FileCommands::New_Click);
+    connect(m_ui.Load, &QAction::triggered, this, &FileCommands::Load_Click);
+    connect(m_ui.Save, &QAction::triggered, this, &FileCommands::Save_click);
+    connect(m_ui.Quit, &QAction::triggered, this, &FileCommands::Quit_Click);
+    connect(m_ui.FileToolbar, &QToolBar::actionTriggered, this,
             &FileCommands::FileToolbar_ButtonClick);
-}
-
-const Configuration &FileCommands::configurationToSave() const
-{
-    return m_pending ? m_pending->configuration : m_main.document().configuration();
 }
 
 void FileCommands::watchSummary(ConfigurationView &summary)
@@ -84,14 +82,15 @@ void FileCommands::Quit_Click()
 void FileCommands::askToSaveThen(AfterSave command)
 {
     const SavePrompt prompt = command == AfterSave::New ? SavePrompt::New : SavePrompt::Quit;
-    switch (askToSaveFirst(&m_main, prompt)) {
+    switch (askToSaveFirst(m_window, prompt)) {
     case QMessageBox::Yes:
         // Edits made while the chooser is open must not reach the file that the answer meant.
-        m_pending = PendingCommand{command, m_main.document().configuration()};
+        m_pending = command;
+        m_document.holdForSaving();
         Save_click();
         break;
     case QMessageBox::No:
-        m_pending.reset();
+        forgetPending();
         finishCommand(command);
         break;
     default:
@@ -99,12 +98,18 @@ void FileCommands::askToSaveThen(AfterSave command)
     }
 }
 
+void FileCommands::forgetPending()
+{
+    m_pending.reset();
+    m_document.releaseHeld();
+}
+
 void FileCommands::SaveFile_NoLongerShown(bool saved)
 {
     if (!m_pending)
         return;
-    const AfterSave command = m_pending->command;
-    m_pending.reset();
+    const AfterSave command = *m_pending;
+    forgetPending();
     // Leaving the chooser without saving stops the command: nothing unsaved is thrown away.
     if (!saved)
         return;
@@ -117,7 +122,7 @@ void FileCommands::finishCommandLater(AfterSave command)
     QMetaObject::invokeMethod(
         this,
         [this, command] {
-            if (!m_main.isVisible())
+            if (!m_main.isMainWindowShown())
                 return;
             // A box still open (an upload that ended meanwhile) would be destroyed twice if
             // the window under it closed now; go on once it has gone.
@@ -137,7 +142,7 @@ void FileCommands::finishCommand(AfterSave command)
     if (command == AfterSave::New)
         m_main.reloadMainForm();
     else
-        m_main.close();
+        m_main.closeMainWindow();
 }
 
 void FileCommands::Configuration_Unload()
@@ -145,13 +150,13 @@ void FileCommands::Configuration_Unload()
     OpenFile *openFile = Windows::existingOpenFile();
     if (openFile && !openFile->isVisible())
         openFile->close();
-    if (!m_main.isVisible())
-        m_main.close();
+    if (!m_main.isMainWindowShown())
+        m_main.closeMainWindow();
 }
 
 void FileCommands::Form_Unload()
 {
-    m_pending.reset();
+    forgetPending();
     if (OpenFile *openFile = Windows::existingOpenFile())
         openFile->close();
     if (SaveFile *saveFile = Windows::existingSaveFile())

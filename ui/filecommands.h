@@ -1,17 +1,17 @@
 #pragma once
 
-#include "model/configuration.h"
-
 #include <QObject>
 #include <optional>
 
 class QAction;
 class QToolBar;
+class QWidget;
 
 namespace qx40 {
 
 class ConfigurationView;
-class MainForm;
+class Document;
+class MainWindowApi;
 
 // The File commands New, Load, Save and Quit, the command that waits for the save chooser, and
 // the order in which the other windows close with the main window.
@@ -20,6 +20,7 @@ class FileCommands : public QObject
     Q_OBJECT
 
 public:
+    // The main window's controls that run the commands.
     struct Controls
     {
         QAction *New;
@@ -29,11 +30,12 @@ public:
         QToolBar *FileToolbar;
     };
 
-    FileCommands(MainForm &main, const Controls &controls);
+    // main is what the choosers are handed and what New and Quit renew or close; window is the
+    // parent of the prompts. A save asked for by New or Quit writes what the command holds in
+    // document.
+    FileCommands(MainWindowApi &main, Document &document, const Controls &controls,
+                 QWidget *window);
 
-    // What a save writes: the configuration as it was when New or Quit was answered Yes, else
-    // the one being edited.
-    const Configuration &configurationToSave() const;
     // Closing the summary may end the program; see Configuration_Unload.
     void watchSummary(ConfigurationView &summary);
     // Shutdown: forgets a waiting command and closes the other windows.
@@ -51,19 +53,18 @@ private slots:
 
 private:
     // New or Quit answered Yes waits for the save chooser; what it saves is the configuration
-    // as it was at the answer.
+    // as it was at the answer, held in the document.
     enum class AfterSave { New, Quit };
-    struct PendingCommand
-    {
-        AfterSave command;
-        Configuration configuration;
-    };
     void askToSaveThen(AfterSave command);
+    void forgetPending();
     void finishCommandLater(AfterSave command);
     void finishCommand(AfterSave command);
 
-    MainForm &m_main;
-    std::optional<PendingCommand> m_pending;
+    const Controls m_ui;
+    MainWindowApi &m_main;
+    Document &m_document;
+    QWidget *m_window;
+    std::optional<AfterSave> m_pending;
 };
 
 } // namespace qx40

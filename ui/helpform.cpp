@@ -3,8 +3,9 @@
 #include "model/constants.h"
 #include "ui/backdrop.h"
 #include "ui/layout.h"
+#include "ui/windowopening.h"
 
-#include <QLabel>
+#include <QPlainTextEdit>
 
 namespace qx40 {
 
@@ -45,34 +46,40 @@ QString helpText()
     return QStringList(std::begin(paragraphs), std::end(paragraphs)).join(QStringLiteral("\n\n"));
 }
 
-HelpForm::HelpForm(QWidget *parent) : QWidget(parent, Qt::Window)
+HelpForm::HelpForm(QWidget *parent) : ModelessDialog(parent, Qt::Window)
 {
     Backdrop *backdrop = setUpSizableWindow(this, "Help_form", QStringLiteral("Help"), {511, 414});
 
-    HelpText = new QLabel(QStringLiteral("HelpText"), backdrop);
+    // Looks as a label does: no frame, the background picture behind the text. A face wider
+    // than the layout's scrolls rather than cutting the text off.
+    HelpText = new QPlainTextEdit(backdrop);
     HelpText->setObjectName(QStringLiteral("HelpText"));
     HelpText->setAccessibleName(QStringLiteral("Help text"));
     HelpText->setFont(uiFont(9.75));
-    HelpText->setWordWrap(true);
-    HelpText->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    HelpText->setTextFormat(Qt::PlainText);
+    HelpText->setReadOnly(true);
+    // A caret to read by, line by line.
+    HelpText->setTextInteractionFlags(Qt::TextSelectableByKeyboard | Qt::TextSelectableByMouse);
+    HelpText->setTabChangesFocus(true);
+    HelpText->setFrameShape(QFrame::NoFrame);
+    HelpText->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    HelpText->viewport()->setAutoFillBackground(false);
+    HelpText->document()->setDocumentMargin(0);
     place(HelpText, 12, 6, 492, 402);
 
     Form_Load();
+    HelpText->setFocus();
 }
 
 void HelpForm::Form_Load()
 {
-    HelpText->setText(helpText());
-    HelpText->setAccessibleDescription(HelpText->text());
-    // A substitute face may need more lines than the label's height: the window grows to show
-    // the whole text rather than cutting it off.
-    const int needed = HelpText->heightForWidth(HelpText->width());
-    if (needed > HelpText->height()) {
-        const int growth = needed - HelpText->height();
-        HelpText->resize(HelpText->width(), needed);
-        resize(width(), height() + growth);
-    }
+    HelpText->setPlainText(helpText());
+}
+
+void HelpForm::showEvent(QShowEvent *event)
+{
+    prepareToOpen(this, Placement::ByWindowSystem);
+    // Not QDialog's, which would centre the window.
+    QWidget::showEvent(event);
 }
 
 } // namespace qx40

@@ -1,27 +1,32 @@
 #pragma once
 
-#include <QString>
-#include <QWidget>
+#include "ui/modelessdialog.h"
 
-class QLabel;
+#include <QString>
+
+class QPlainTextEdit;
 
 namespace qx40 {
 
 // The four paragraphs of operating instructions, separated by empty lines.
 QString helpText();
 
-// The help window: one label holding the help text over the decorative background.
-class HelpForm : public QWidget
+// The help window: the help text over the decorative background, in a read-only view that
+// takes the focus, so that it can be read and scrolled with the keyboard and a screen reader.
+class HelpForm : public ModelessDialog
 {
     Q_OBJECT
 
 public:
     explicit HelpForm(QWidget *parent = nullptr);
 
+protected:
+    void showEvent(QShowEvent *event) override;
+
 private:
     void Form_Load();
 
-    QLabel *HelpText;
+    QPlainTextEdit *HelpText;
 };
 
 } // namespace qx40

@@ -3,6 +3,7 @@
 #include "config/document.h"
 #include "model/editing.h"
 #include "model/elements.h"
+#include "ui/captions.h"
 #include "ui/clickablelineedit.h"
 #include "ui/keycodes.h"
 #include "ui/quietlist.h"
@@ -16,37 +17,42 @@
 namespace qx40 {
 
 namespace {
-constexpr char kStartupItem[] = "Startup String";
+// The last item is the one sent at power-on or on CTS assertion.
+constexpr int kStartupItem = kItemCount;
 constexpr ushort kLastLatin1 = 0xFF;
 } // namespace
 
 ItemEditor::ItemEditor(Document &document, const Controls &controls, QWidget *window)
-    : QObject(window), ItemEditorControls(controls), m_document(document), m_window(window)
+    : QObject(window), m_ui(controls), m_document(document), m_window(window)
 {
-    connect(ButtonCombo, &QComboBox::currentIndexChanged, this, &ItemEditor::ButtonCombo_Click);
-    connect(SerOutText, &QPlainTextEdit::textChanged, this, &ItemEditor::SerOutText_Change);
-    SerOutText->setKeyDownHandler(
+    connect(m_ui.ButtonCombo, &QComboBox::currentIndexChanged, this,
+            &ItemEditor::ButtonCombo_Click);
+    connect(m_ui.SerOutText, &QPlainTextEdit::textChanged, this, &ItemEditor::SerOutText_Change);
+    m_ui.SerOutText->setKeyDownHandler(
         [this](const QKeyEvent &event) { return SerOutText_KeyDown(virtualKeyFor(event)); });
-    connect(SerOutText, &SerialStringEdit::clicked, this, &ItemEditor::SerOutText_Click);
-    connect(SerOutText, &SerialStringEdit::gotFocus, this, &ItemEditor::SerOutText_GotFocus);
-    connect(HexText, &QLineEdit::textChanged, this, &ItemEditor::HexText_Change);
-    connect(HexText, &ClickableLineEdit::clicked, this, &ItemEditor::HexText_Click);
-    connect(HexButton, &QPushButton::clicked, this, &ItemEditor::HexButton_Click);
-    connect(WaitButton, &QPushButton::clicked, this, &ItemEditor::WaitButton_Click);
+    connect(m_ui.SerOutText, &SerialStringEdit::clicked, this, &ItemEditor::SerOutText_Click);
+    connect(m_ui.SerOutText, &SerialStringEdit::gotFocus, this, &ItemEditor::SerOutText_GotFocus);
+    connect(m_ui.HexText, &QLineEdit::textChanged, this, &ItemEditor::HexText_Change);
+    connect(m_ui.HexText, &ClickableLineEdit::clicked, this, &ItemEditor::HexText_Click);
+    // Return in the entry is the button's own key, as in a dialog with a default button.
+    connect(m_ui.HexText, &QLineEdit::returnPressed, m_ui.HexButton, &QPushButton::click);
+    connect(m_ui.HexButton, &QPushButton::clicked, this, &ItemEditor::HexButton_Click);
+    connect(m_ui.WaitButton, &QPushButton::clicked, this, &ItemEditor::WaitButton_Click);
 }
 
 void ItemEditor::clear()
 {
     m_currentItem = 1;
-    fillQuietly(ButtonCombo, itemNames());
-    SerOutText->setText(QString());
-    StringLengthLbl->setText(QStringLiteral("0"));
-    fillQuietly(WaitTime, waitEntries());
+    fillQuietly(m_ui.ButtonCombo, itemNames(), countingFrom(1, kItemCount));
+    m_ui.SerOutText->setText(QString());
+    setCaption(m_ui.StringLengthLbl, QStringLiteral("0"));
+    // An entry's wait code is its position.
+    fillQuietly(m_ui.WaitTime, waitEntries(), countingFrom(0, kWaitCodeCount));
 }
 
 void ItemEditor::showFirstItem()
 {
-    selectQuietly(ButtonCombo, 0);
+    selectQuietly(m_ui.ButtonCombo, 0);
     ButtonCombo_Click();
 }
 
@@ -64,33 +70,28 @@ ActionItem &ItemEditor::currentActionItem()
 void ItemEditor::redisplay()
 {
     const ActionItem &item = currentActionItem();
-    SerOutText->setText(QString::fromLatin1(composeDisplayText(item)));
-    SerOutText->moveCaretToEnd();
-    StringLengthLbl->setText(QString::number(item.stringLength));
+    m_ui.SerOutText->setText(QString::fromLatin1(composeDisplayText(item)));
+    m_ui.SerOutText->moveCaretToEnd();
+    setCaption(m_ui.StringLengthLbl, QString::number(item.stringLength));
 }
 
 void ItemEditor::ButtonCombo_Click()
 {
-    const QString text = ButtonCombo->currentText();
-    const ActionTable &table = m_document.configuration().table;
-    for (int n = 1; n <= kItemCount; ++n) {
-        if (table.item(n).name == text) {
-            m_currentItem = n;
-            break;
-        }
-    }
-    const bool startup = text == QLatin1String(kStartupItem);
-    StartupCondition->setVisible(startup);
-    LabelStartupString->setVisible(startup);
+    const QVariant item = m_ui.ButtonCombo->currentData();
+    if (item.isValid())
+        m_currentItem = item.toInt();
+    const bool startup = m_currentItem == kStartupItem;
+    m_ui.StartupCondition->setVisible(startup);
+    m_ui.LabelStartupString->setVisible(startup);
     redisplay();
-    HexText->clear();
+    m_ui.HexText->clear();
 }
 
 void ItemEditor::SerOutText_Change()
 {
-    SerOutText->moveCaretToEnd();
+    m_ui.SerOutText->moveCaretToEnd();
     ActionItem &item = currentActionItem();
-    const QString text = SerOutText->text();
+    const QString text = m_ui.SerOutText->text();
     // A character with no one-byte code cannot be sent; it is dropped like one typed at
     // capacity.
     const bool typedOutsideLatin1 =
@@ -102,7 +103,7 @@ void ItemEditor::SerOutText_Change()
 
 bool ItemEditor::SerOutText_KeyDown(int keyCode)
 {
-    SerOutText->moveCaretToEnd();
+    m_ui.SerOutText->moveCaretToEnd();
     ActionItem &item = currentActionItem();
     switch (decideKey(item, keyCode)) {
     case KeyDecision::Swallow:
@@ -119,21 +120,21 @@ bool ItemEditor::SerOutText_KeyDown(int keyCode)
 
 void ItemEditor::SerOutText_Click()
 {
-    SerOutText->moveCaretToEnd();
+    m_ui.SerOutText->moveCaretToEnd();
 }
 
 void ItemEditor::SerOutText_GotFocus()
 {
-    SerOutText->moveCaretToEnd();
+    m_ui.SerOutText->moveCaretToEnd();
 }
 
 void ItemEditor::HexText_Change()
 {
-    HexText->setCursorPosition(int(HexText->text().size()));
-    const QString upper = HexText->text().toUpper();
-    if (upper != HexText->text())
-        HexText->setText(upper); // runs this handler again, which checks the new text
-    const QString entry = HexText->text();
+    m_ui.HexText->setCursorPosition(int(m_ui.HexText->text().size()));
+    const QString upper = m_ui.HexText->text().toUpper();
+    if (upper != m_ui.HexText->text())
+        m_ui.HexText->setText(upper); // runs this handler again, which checks the new text
+    const QString entry = m_ui.HexText->text();
     // A character outside Latin-1 becomes '?', which is refused like any other non-digit.
     if (!hexEntryAcceptableWhileTyping(entry.toLatin1())) {
         refuseHexEntry();
@@ -143,16 +144,16 @@ void ItemEditor::HexText_Change()
 void ItemEditor::refuseHexEntry()
 {
     showInvalidHex(m_window);
-    HexText->clear();
-    HexText->setFocus();
+    m_ui.HexText->clear();
+    m_ui.HexText->setFocus();
 }
 
 void ItemEditor::HexText_Click()
 {
-    if (HexText->text() == QLatin1String("XX"))
-        HexText->clear();
+    if (m_ui.HexText->text() == QLatin1String("XX"))
+        m_ui.HexText->clear();
     else
-        HexText->setSelection(0, 2);
+        m_ui.HexText->setSelection(0, 2);
 }
 
 void ItemEditor::HexButton_Click()
@@ -160,7 +161,7 @@ void ItemEditor::HexButton_Click()
     ActionItem &item = currentActionItem();
     if (!acceptsHexByte(item))
         return;
-    const QByteArray entry = HexText->text().toUpper().toLatin1();
+    const QByteArray entry = m_ui.HexText->text().toUpper().toLatin1();
     switch (decideHexInsert(entry)) {
     case HexInsert::Invalid:
         refuseHexEntry();
@@ -173,18 +174,19 @@ void ItemEditor::HexButton_Click()
         break;
     }
     redisplay();
-    SerOutText->setFocus();
+    m_ui.SerOutText->setFocus();
 }
 
 void ItemEditor::WaitButton_Click()
 {
     ActionItem &item = currentActionItem();
-    const int code = WaitTime->currentIndex();
-    if (!acceptsWait(item) || code < 0 || code >= kWaitCodeCount)
+    bool selected = false;
+    const int code = m_ui.WaitTime->currentData().toInt(&selected);
+    if (!acceptsWait(item) || !selected)
         return;
     appendElement(item, waitElement(code));
     redisplay();
-    SerOutText->setFocus();
+    m_ui.SerOutText->setFocus();
 }
 
 } // namespace qx40

@@ -14,27 +14,25 @@ class Document;
 class SerialStringEdit;
 struct ActionItem;
 
-// The main window's controls that ItemEditor drives.
-struct ItemEditorControls
-{
-    QComboBox *ButtonCombo;
-    QLabel *LabelStartupString;
-    QComboBox *StartupCondition;
-    ClickableLineEdit *HexText;
-    QPushButton *HexButton;
-    QComboBox *WaitTime;
-    QPushButton *WaitButton;
-    SerialStringEdit *SerOutText;
-    QLabel *StringLengthLbl;
-};
-
 // The editor of the serial strings: the item list, the string box, Insert Hex and Insert Wait.
-class ItemEditor : public QObject, private ItemEditorControls
+class ItemEditor : public QObject
 {
     Q_OBJECT
 
 public:
-    using Controls = ItemEditorControls;
+    // The main window's controls that the editor drives.
+    struct Controls
+    {
+        QComboBox *ButtonCombo;
+        QLabel *LabelStartupString;
+        QComboBox *StartupCondition;
+        ClickableLineEdit *HexText;
+        QPushButton *HexButton;
+        QComboBox *WaitTime;
+        QPushButton *WaitButton;
+        SerialStringEdit *SerOutText;
+        QLabel *StringLengthLbl;
+    };
 
     // window is the parent of the editor's messages.
     ItemEditor(Document &document, const Controls &controls, QWidget *window);
@@ -63,6 +61,7 @@ private:
     void redisplay();
     void refuseHexEntry();
 
+    const Controls m_ui;
     Document &m_document;
     QWidget *m_window;
     int m_currentItem = 1;

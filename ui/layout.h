@@ -29,7 +29,4 @@ QFont uiFont(qreal points, bool bold = false, bool italic = false);
 // place but widens rather than cutting its caption off.
 void fitCaption(QLabel *label);
 
-// Opens window centred on the screen it is on.
-void centreOnScreen(QWidget *window);
-
 } // namespace qx40

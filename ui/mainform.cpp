@@ -3,6 +3,7 @@
 #include "model/constants.h"
 #include "model/elements.h"
 #include "model/summary.h"
+#include "ui/captions.h"
 #include "ui/configurationview.h"
 #include "ui/filecommands.h"
 #include "ui/helpform.h"
@@ -12,6 +13,7 @@
 #include "ui/savefile.h"
 #include "ui/uploaddisplay.h"
 #include "ui/usermessages.h"
+#include "ui/windowopening.h"
 #include "ui/windows.h"
 
 #include <QAction>
@@ -20,19 +22,19 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QShortcut>
 
 namespace qx40 {
 
-MainForm::MainForm(QWidget *parent) : QMainWindow(parent)
+MainForm::MainForm(const UploadTimings &timings)
 {
     setObjectName(QStringLiteral("Main_form"));
-    setAccessibleName(QLatin1String(ModelName));
     buildControls();
     buildMenuAndToolbar();
     setTabOrderOfControls();
     setFixedSize(sizeHint());
 
-    wireBehaviour();
+    wireBehaviour(timings);
 
     Form_Load();
     m_created = true;
@@ -43,13 +45,15 @@ MainForm::~MainForm()
     delete Windows::existingConfigurationView();
 }
 
-void MainForm::wireBehaviour()
+void MainForm::wireBehaviour(const UploadTimings &timings)
 {
     connect(BaudRate, &QComboBox::currentIndexChanged, this, &MainForm::BaudRate_Click);
     connect(StartupCondition, &QComboBox::currentIndexChanged, this,
             &MainForm::StartupCondition_Click);
     connect(ShowConfig, &QPushButton::clicked, this, &MainForm::ShowConfig_Click);
     connect(Content, &QAction::triggered, this, &MainForm::Content_Click);
+    // F1 as everywhere; the menu item itself keeps no shortcut of its own.
+    new QShortcut(QKeySequence::HelpContents, this, this, &MainForm::Content_Click);
 
     m_editor = std::make_unique<ItemEditor>(
         m_document,
@@ -60,11 +64,11 @@ void MainForm::wireBehaviour()
         m_document,
         UploadDisplay::Controls{UploadButton, UploadTracker, ProgressBar, PercentLabel,
                                 PercentageLabel},
-        this, [this] { return comm_port.toInt(); });
+        this, timings);
     connect(m_uploadDisplay.get(), &UploadDisplay::fileSaved, this, &MainForm::showCaption);
     connect(m_uploadDisplay.get(), &UploadDisplay::ended, this, &MainForm::uploadEnded);
     m_fileCommands = std::make_unique<FileCommands>(
-        *this, FileCommands::Controls{New, Load, Save, Quit, FileToolbar});
+        *this, m_document, FileCommands::Controls{New, Load, Save, Quit, FileToolbar}, this);
 }
 
 int MainForm::currentItem() const
@@ -75,16 +79,6 @@ int MainForm::currentItem() const
 bool MainForm::isUploading() const
 {
     return m_uploadDisplay->isUploading();
-}
-
-void MainForm::setReplyTimeout(int milliseconds)
-{
-    m_uploadDisplay->setReplyTimeout(milliseconds);
-}
-
-void MainForm::setUploadTrackerInterval(int milliseconds)
-{
-    m_uploadDisplay->setUploadTrackerInterval(milliseconds);
 }
 
 ConfigurationView *MainForm::configurationView() const
@@ -99,8 +93,8 @@ HelpForm *MainForm::helpForm() const
 
 void MainForm::Form_Load()
 {
-    NameLabel->setText(QLatin1String(ModelName));
-    VersionLabel->setText(QStringLiteral("Version ") + QLatin1String(SoftwareVersion));
+    setCaption(NameLabel, QLatin1String(ModelName));
+    setCaption(VersionLabel, QStringLiteral("Version ") + QLatin1String(SoftwareVersion));
     // Created hidden: at start the port window comes first, so the main window does not flash.
     if (m_created)
         show();
@@ -108,10 +102,13 @@ void MainForm::Form_Load()
 
     m_document.configuration() = Configuration();
     m_editor->clear();
-    fillQuietly(BaudRate, baudRateTexts());
-    fillQuietly(StartupCondition, startupConditionTexts());
+    // A rate's value is the configuration's own text for it.
+    fillQuietly(BaudRate, baudRateTexts(),
+                QVariantList(baudRateTexts().cbegin(), baudRateTexts().cend()));
+    fillQuietly(StartupCondition, startupConditionTexts(),
+                {int(StartupCondition::PowerOn), int(StartupCondition::CtsAssertion)});
 
-    selectQuietly(BaudRate, int(baudRateTexts().indexOf(QLatin1String(kDefaultBaudRate))));
+    selectValueQuietly(BaudRate, QLatin1String(kDefaultBaudRate));
     BaudRate_Click();
     m_editor->showFirstItem();
 
@@ -144,8 +141,8 @@ void MainForm::load_file(const QString &path)
 void MainForm::showLoadedConfiguration()
 {
     const Configuration &configuration = m_document.configuration();
-    selectQuietly(StartupCondition, int(configuration.startup));
-    selectQuietly(BaudRate, int(baudRateTexts().indexOf(configuration.baudRate)));
+    selectValueQuietly(StartupCondition, int(configuration.startup));
+    selectValueQuietly(BaudRate, configuration.baudRate);
     m_editor->showLoadedItem();
     BaudRate_Click();
 }
@@ -153,7 +150,7 @@ void MainForm::showLoadedConfiguration()
 bool MainForm::save_file(const QString &path)
 {
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    const Document::Outcome outcome = writeFile(path, m_fileCommands->configurationToSave());
+    const Document::Outcome outcome = writeFile(path, m_document.configurationToSave());
     // Back to normal before any message, which the user reads at leisure.
     QApplication::restoreOverrideCursor();
     showCaption();
@@ -188,29 +185,30 @@ void MainForm::closeMainWindow()
 
 void MainForm::setCommPort(const QString &number)
 {
-    comm_port = number;
+    m_uploadDisplay->setPortNumber(number.toInt());
 }
 
+// The upload takes the rate's two bytes from the configuration's rate.
 void MainForm::BaudRate_Click()
 {
-    const QString text = BaudRate->currentText();
-    if (const auto bytes = baudRateBytes(text)) {
-        m_baudRateHigh = bytes->high;
-        m_baudRateLow = bytes->low;
-        m_document.configuration().baudRate = text;
-    }
+    const QString rate = BaudRate->currentData().toString();
+    if (baudRateBytes(rate))
+        m_document.configuration().baudRate = rate;
 }
 
 void MainForm::StartupCondition_Click()
 {
-    if (const auto condition = startupConditionFromText(StartupCondition->currentText()))
-        m_document.configuration().startup = *condition;
+    const QVariant condition = StartupCondition->currentData();
+    if (condition.isValid())
+        m_document.configuration().startup = qx40::StartupCondition(condition.toInt());
 }
 
 void MainForm::ShowConfig_Click()
 {
+    // The condition's own text, which the selected entry shows.
+    const Configuration &configuration = m_document.configuration();
     const QByteArray summary =
-        composeSummary(m_document.configuration().table, StartupCondition->currentText());
+        composeSummary(configuration.table, startupConditionText(configuration.startup));
     ConfigurationView &view = Windows::configurationView();
     m_fileCommands->watchSummary(view);
     view.setSummary(summary);
@@ -224,10 +222,7 @@ void MainForm::Content_Click()
 
 void MainForm::showEvent(QShowEvent *event)
 {
-    if (!m_placed) {
-        centreOnScreen(this);
-        m_placed = true;
-    }
+    prepareToOpen(this, Placement::Centred);
     QMainWindow::showEvent(event);
 }
 

@@ -1,10 +1,10 @@
 #pragma once
 
 #include "config/document.h"
+#include "link/uploadtimings.h"
 #include "ui/mainwindowapi.h"
 
 #include <QMainWindow>
-#include <cstdint>
 #include <memory>
 
 class QAction;
@@ -33,7 +33,8 @@ class MainForm : public QMainWindow, public MainWindowApi
     Q_OBJECT
 
 public:
-    explicit MainForm(QWidget *parent = nullptr);
+    // timings must outlive the window.
+    explicit MainForm(const UploadTimings &timings = defaultUploadTimings());
     ~MainForm() override;
 
     // MainWindowApi
@@ -46,21 +47,12 @@ public:
     void closeMainWindow() override;
     void setCommPort(const QString &number) override;
 
-    // The chosen port's number as decimal text; empty until a port is chosen.
-    QString comm_port;
-
     Document &document() { return m_document; }
     const Document &document() const { return m_document; }
     int currentItem() const;
-    std::uint8_t baudRateHigh() const { return m_baudRateHigh; }
-    std::uint8_t baudRateLow() const { return m_baudRateLow; }
     bool isUploading() const;
     ConfigurationView *configurationView() const;
     HelpForm *helpForm() const;
-
-    // The box's reply time-out and the progress refresh interval; tests shorten them.
-    void setReplyTimeout(int milliseconds);
-    void setUploadTrackerInterval(int milliseconds);
 
 signals:
     // An upload has ended, however it ended, and its messages have been answered.
@@ -82,7 +74,7 @@ private:
     void buildControls();
     void buildMenuAndToolbar();
     void setTabOrderOfControls();
-    void wireBehaviour();
+    void wireBehaviour(const UploadTimings &timings);
 
     // Initialisation, also run again by reloadMainForm and File > New.
     void Form_Load();
@@ -94,10 +86,7 @@ private:
     std::unique_ptr<ItemEditor> m_editor;
     std::unique_ptr<UploadDisplay> m_uploadDisplay;
     std::unique_ptr<FileCommands> m_fileCommands;
-    std::uint8_t m_baudRateHigh = 0;
-    std::uint8_t m_baudRateLow = 0;
     bool m_created = false;
-    bool m_placed = false;
 
     Backdrop *m_backdrop = nullptr;
     QToolBar *FileToolbar = nullptr;
@@ -111,6 +100,8 @@ private:
     QComboBox *StartupCondition = nullptr;
     ClickableLineEdit *HexText = nullptr;
     QPushButton *HexButton = nullptr;
+    // Heard, not seen: the layout has no caption for the wait list.
+    QLabel *WaitTimeLabel = nullptr;
     QComboBox *WaitTime = nullptr;
     QPushButton *WaitButton = nullptr;
     SerialStringEdit *SerOutText = nullptr;

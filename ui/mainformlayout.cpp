@@ -77,11 +77,10 @@ void MainForm::buildControls()
     QWidget *area = m_backdrop;
 
     const QFont labelFont = uiFont(kLabelPoints, true);
+    // Form_Load gives the value labels their captions.
     NameLabel = makeLabel(area, "NameLabel", QString(), uiFont(kNamePoints, true), kWindowGrey);
-    NameLabel->setAccessibleName(QStringLiteral("Model name"));
     place(NameLabel, 16, 72, 111, 20);
     VersionLabel = makeLabel(area, "VersionLabel", QString(), QApplication::font(), kWindowGrey);
-    VersionLabel->setAccessibleName(QStringLiteral("Software version"));
     place(VersionLabel, 16, 95, 111, 17);
 
     BaudRateLabel =
@@ -118,8 +117,18 @@ void MainForm::buildControls()
                            QStringLiteral("Enter a hexadecimal number from 0 to FF"));
     place(HexButton, 404, 200, 80, 23);
 
-    WaitTime = makeList(area, "WaitTime", QStringLiteral("Wait time"));
+    // The list's label for assistive technology, named as the help text names the list. It
+    // lies under the list and draws nothing: the layout shows no caption there.
+    WaitTimeLabel = new QLabel(QStringLiteral("Insert Wait"), area);
+    name(WaitTimeLabel, "WaitTimeLabel", WaitTimeLabel->text());
+    WaitTimeLabel->setFont(uiFont(kControlPoints, true));
+    QPalette unseen = WaitTimeLabel->palette();
+    unseen.setColor(QPalette::WindowText, Qt::transparent);
+    WaitTimeLabel->setPalette(unseen);
+    place(WaitTimeLabel, 511, 173, 73, 21);
+    WaitTime = makeList(area, "WaitTime", WaitTimeLabel->text());
     place(WaitTime, 511, 173, 73, 21);
+    WaitTimeLabel->setBuddy(WaitTime);
     WaitButton = makeButton(area, "WaitButton", QStringLiteral("Insert Wait"),
                             QStringLiteral("This will insert a wait into the Serial String"));
     place(WaitButton, 508, 200, 80, 23);
@@ -136,15 +145,14 @@ void MainForm::buildControls()
                                   boldItalic, kWindowGrey);
     place(StringLengthLabel, 32, 384, 129, 17);
     StringLengthLbl = makeLabel(area, "StringLengthLbl", QString(), boldItalic, kWindowGrey);
-    StringLengthLbl->setAccessibleName(QStringLiteral("String length"));
     place(StringLengthLbl, 136, 384, 71, 17);
 
     PercentLabel =
         makeLabel(area, "PercentLabel", QStringLiteral("Percent Complete"), labelFont, kWindowGrey);
     place(PercentLabel, 24, 440, 127, 22);
     PercentLabel->hide();
-    PercentageLabel = makeLabel(area, "PercentageLabel", QString(), labelFont, kWindowGrey);
-    PercentageLabel->setAccessibleName(QStringLiteral("Percentage complete"));
+    PercentageLabel =
+        makeLabel(area, "PercentageLabel", QStringLiteral("0 %"), labelFont, kWindowGrey);
     place(PercentageLabel, 160, 440, 76, 16);
     PercentageLabel->hide();
 
@@ -163,8 +171,8 @@ void MainForm::buildControls()
                    QStringLiteral("Upload all the Serial Strings and Baud Rate into the device"));
     place(UploadButton, 506, 464, 83, 23);
 
-    for (QLabel *label :
-         {BaudRateLabel, KeypadButtonsLabel, LabelStartupString, PercentLabel, StringLengthLabel})
+    for (QLabel *label : {BaudRateLabel, KeypadButtonsLabel, LabelStartupString, PercentLabel,
+                          StringLengthLabel, WaitTimeLabel})
         fitCaption(label);
 
     UploadTracker = new QTimer(this);
@@ -174,7 +182,8 @@ void MainForm::buildControls()
 
 void MainForm::buildMenuAndToolbar()
 {
-    QMenu *file = menuBar()->addMenu(QStringLiteral("File"));
+    // Alt+F and Alt+H open the menus. The style decides whether the letters show underlined.
+    QMenu *file = menuBar()->addMenu(QStringLiteral("&File"));
     file->setObjectName(QStringLiteral("FileMenu"));
     const auto addItem = [](QMenu *menu, const char *objectName, const QString &text,
                             const QKeySequence &shortcut) {
@@ -187,7 +196,7 @@ void MainForm::buildMenuAndToolbar()
     Load = addItem(file, "Load", QStringLiteral("Load"), QKeySequence(Qt::CTRL | Qt::Key_L));
     Save = addItem(file, "Save", QStringLiteral("Save"), QKeySequence(Qt::CTRL | Qt::Key_S));
     Quit = addItem(file, "Quit", QStringLiteral("Quit"), QKeySequence(Qt::CTRL | Qt::Key_Q));
-    QMenu *help = menuBar()->addMenu(QStringLiteral("Help"));
+    QMenu *help = menuBar()->addMenu(QStringLiteral("&Help"));
     help->setObjectName(QStringLiteral("HelpMenu"));
     Content = addItem(help, "Content", QStringLiteral("Content"), QKeySequence());
 

@@ -33,6 +33,10 @@ OpenFile::OpenFile(MainWindowApi &main)
     setUpControl(CancelButton, "CancelButton", kControlPoints, {74, 71, 67, 24},
                  QStringLiteral("Cancel"));
     makeWhite(CancelButton);
+    Label1->setBuddy(PatternSelector);
+    // No default button: Return in the list must not cancel, which at start-up would end the
+    // program.
+    CancelButton->setAutoDefault(false);
 
     setTabOrder(PatternSelector, CancelButton);
     PatternSelector->setFocus();

@@ -3,6 +3,7 @@
 #include <QComboBox>
 #include <QSignalBlocker>
 #include <QStringList>
+#include <QVariantList>
 
 namespace qx40 {
 
@@ -14,12 +15,31 @@ inline void selectQuietly(QComboBox *list, int index)
     list->setCurrentIndex(index);
 }
 
-inline void fillQuietly(QComboBox *list, const QStringList &entries)
+// The same for the entry that holds value.
+inline void selectValueQuietly(QComboBox *list, const QVariant &value)
 {
+    selectQuietly(list, list->findData(value));
+}
+
+// Each entry shows its text and holds the value at the same position, which is what the
+// program reads back: the texts are only what the user sees.
+inline void fillQuietly(QComboBox *list, const QStringList &texts, const QVariantList &values)
+{
+    Q_ASSERT(texts.size() == values.size());
     const QSignalBlocker blocker(list);
     list->clear();
-    list->addItems(entries);
+    for (qsizetype i = 0; i < texts.size(); ++i)
+        list->addItem(texts.at(i), values.at(i));
     list->setCurrentIndex(0);
+}
+
+// Values counting up from first, one for each entry.
+inline QVariantList countingFrom(int first, qsizetype count)
+{
+    QVariantList values;
+    for (qsizetype i = 0; i < count; ++i)
+        values << QVariant(first + int(i));
+    return values;
 }
 
 } // namespace qx40

@@ -44,6 +44,11 @@ SaveFile::SaveFile(MainWindowApi &main)
     setUpControl(CancelButton, "CancelButton", kControlPoints, {119, 136, 84, 26},
                  QStringLiteral("Cancel"));
 
+    Label1->setBuddy(PatternSelector);
+    Label3->setBuddy(ModelToSave);
+    // Return saves under the typed name.
+    SaveNew->setDefault(true);
+
     setTabOrder(PatternSelector, ModelToSave);
     setTabOrder(ModelToSave, SaveNew);
     setTabOrder(SaveNew, CancelButton);

@@ -1,6 +1,7 @@
 #include "ui/smallwindow.h"
 
 #include "ui/mainwindowapi.h"
+#include "ui/windowopening.h"
 
 #include <QCloseEvent>
 
@@ -15,6 +16,12 @@ void SmallWindow::Form_Unload()
 {
     if (!m_main.isMainWindowShown())
         m_main.closeMainWindow();
+}
+
+void SmallWindow::showEvent(QShowEvent *event)
+{
+    prepareToOpen(this, Placement::Centred);
+    ModelessDialog::showEvent(event);
 }
 
 void SmallWindow::closeEvent(QCloseEvent *event)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QWidget>
+#include "ui/modelessdialog.h"
 
 namespace qx40 {
 
@@ -8,7 +8,7 @@ class MainWindowApi;
 
 // A modeless window beside the main window: the port window and the choosers. It is destroyed
 // when closed, and closing it while the main window is hidden ends the program.
-class SmallWindow : public QWidget
+class SmallWindow : public ModelessDialog
 {
     Q_OBJECT
 
@@ -23,6 +23,7 @@ protected:
     explicit SmallWindow(MainWindowApi &main);
 
     void closeEvent(QCloseEvent *event) override;
+    void showEvent(QShowEvent *event) override;
 
     MainWindowApi &m_main;
 

@@ -1,6 +1,7 @@
 #include "ui/uploaddisplay.h"
 
 #include "config/document.h"
+#include "ui/captions.h"
 #include "ui/usermessages.h"
 
 #include <QApplication>
@@ -11,18 +12,13 @@
 
 namespace qx40 {
 
-namespace {
-const QColor kUploadingColour(0, 255, 0);
-const QColor kFailedColour(255, 0, 0);
-} // namespace
-
 UploadDisplay::UploadDisplay(Document &document, const Controls &controls, QWidget *window,
-                             PortNumber portNumber)
-    : QObject(window), UploadDisplayControls(controls), m_document(document), m_window(window),
-      m_portNumber(std::move(portNumber))
+                             const UploadTimings &timings)
+    : QObject(window), m_ui(controls), m_document(document), m_window(window), m_timings(timings),
+      m_upload(timings)
 {
-    connect(UploadButton, &QPushButton::clicked, this, &UploadDisplay::UploadButton_Click);
-    connect(UploadTracker, &QTimer::timeout, this, &UploadDisplay::UploadTracker_Timer);
+    connect(m_ui.UploadButton, &QPushButton::clicked, this, &UploadDisplay::UploadButton_Click);
+    connect(m_ui.UploadTracker, &QTimer::timeout, this, &UploadDisplay::UploadTracker_Timer);
     connect(&m_upload, &Upload::synchronised, this, &UploadDisplay::onUploadSynchronised);
     connect(&m_upload, &Upload::finished, this, &UploadDisplay::onUploadFinished);
 }
@@ -40,19 +36,9 @@ void UploadDisplay::abort()
         m_upload.abort();
 }
 
-void UploadDisplay::setReplyTimeout(int milliseconds)
-{
-    m_upload.setReplyTimeout(milliseconds);
-}
-
-void UploadDisplay::setUploadTrackerInterval(int milliseconds)
-{
-    m_trackerInterval = milliseconds;
-}
-
 void UploadDisplay::setProgressTotal()
 {
-    ProgressBar->setMaximum(progressTotalFor(m_document.configuration()));
+    m_ui.ProgressBar->setMaximum(progressTotalFor(m_document.configuration()));
 }
 
 void UploadDisplay::UploadButton_Click()
@@ -63,8 +49,8 @@ void UploadDisplay::UploadButton_Click()
     m_uploading = true;
     QApplication::setOverrideCursor(Qt::WaitCursor);
     setProgressTotal();
-    ProgressBar->setValue(0);
-    ProgressBar->show();
+    m_ui.ProgressBar->setValue(0);
+    m_ui.ProgressBar->show();
 
     if (!m_document.currentFilePath().isEmpty()) {
         const Document::Outcome saved = m_document.saveFile(m_document.currentFilePath());
@@ -75,62 +61,72 @@ void UploadDisplay::UploadButton_Click()
         }
     }
 
-    if (!m_upload.start(m_portNumber(), m_document.configuration())) {
+    if (!m_upload.start(m_comPort, m_document.configuration())) {
         endUpload();
         return;
     }
     // A port that did not open is reported next, before the button ever turns green.
     if (!m_upload.isPortOpen())
         return;
-    setUploadButtonColour(kUploadingColour);
-    UploadButton->setText(QStringLiteral("Uploading"));
-    PercentLabel->show();
-    PercentageLabel->setText(QStringLiteral("0 %"));
-    PercentageLabel->show();
-    PercentLabel->repaint();
-    PercentageLabel->repaint();
+    showButtonState(ButtonState::Uploading);
+    m_ui.PercentLabel->show();
+    setCaption(m_ui.PercentageLabel, QStringLiteral("0 %"));
+    m_ui.PercentageLabel->show();
+    m_ui.PercentLabel->repaint();
+    m_ui.PercentageLabel->repaint();
 }
 
 void UploadDisplay::onUploadSynchronised()
 {
-    UploadTracker->start(m_trackerInterval);
+    m_ui.UploadTracker->start(m_timings.progressRefreshMs);
 }
 
 void UploadDisplay::UploadTracker_Timer()
 {
     const int count = m_upload.progressCount();
-    ProgressBar->setValue(count);
-    PercentageLabel->setText(percentText(count, ProgressBar->maximum()) + QStringLiteral(" %"));
-    PercentageLabel->repaint();
+    m_ui.ProgressBar->setValue(count);
+    setCaption(m_ui.PercentageLabel,
+               percentText(count, m_ui.ProgressBar->maximum()) + QStringLiteral(" %"));
+    m_ui.PercentageLabel->repaint();
 }
 
 void UploadDisplay::onUploadFinished(const UploadOutcome &outcome)
 {
-    UploadTracker->stop();
+    m_ui.UploadTracker->stop();
     // The full count shows behind the message of success.
     if (outcome.kind == UploadOutcome::Kind::Success)
         UploadTracker_Timer();
-    showUploadOutcome(m_window, outcome, [this] { setUploadButtonColour(kFailedColour); });
+    showUploadOutcome(m_window, outcome, [this] { showButtonState(ButtonState::Failed); });
     endUpload();
 }
 
-void UploadDisplay::setUploadButtonColour(const QColor &colour)
+void UploadDisplay::showButtonState(ButtonState state)
 {
-    QPalette palette = UploadButton->palette();
-    palette.setColor(QPalette::Button, colour);
-    UploadButton->setPalette(palette);
+    QPushButton *button = m_ui.UploadButton;
+    // Idle: the button face the style gives, and the tooltip describes the button.
+    QPalette palette;
+    QString meaning;
+    if (state != ButtonState::Idle) {
+        const bool failed = state == ButtonState::Failed;
+        palette = button->palette();
+        palette.setColor(QPalette::Button, failed ? QColor(255, 0, 0) : QColor(0, 255, 0));
+        meaning = failed ? QStringLiteral("upload failed") : QStringLiteral("upload in progress");
+    }
+    setCaption(button,
+               state == ButtonState::Idle ? QStringLiteral("Upload") : QStringLiteral("Uploading"));
+    button->setPalette(palette);
+    // The colour alone would not reach a screen reader.
+    button->setAccessibleDescription(meaning);
 }
 
 void UploadDisplay::endUpload()
 {
-    UploadTracker->stop();
-    ProgressBar->setValue(0);
-    ProgressBar->hide();
-    PercentLabel->hide();
-    PercentageLabel->hide();
-    UploadButton->setText(QStringLiteral("Upload"));
-    // Back to the button face the style gives.
-    UploadButton->setPalette(QPalette());
+    m_ui.UploadTracker->stop();
+    m_ui.ProgressBar->setValue(0);
+    m_ui.ProgressBar->hide();
+    m_ui.PercentLabel->hide();
+    m_ui.PercentageLabel->hide();
+    showButtonState(ButtonState::Idle);
     QApplication::restoreOverrideCursor();
     m_uploading = false;
     emit ended();

@@ -3,9 +3,7 @@
 #include "link/upload.h"
 
 #include <QObject>
-#include <functional>
 
-class QColor;
 class QLabel;
 class QProgressBar;
 class QPushButton;
@@ -16,36 +14,31 @@ namespace qx40 {
 
 class Document;
 
-// The main window's controls that UploadDisplay drives.
-struct UploadDisplayControls
-{
-    QPushButton *UploadButton;
-    QTimer *UploadTracker;
-    QProgressBar *ProgressBar;
-    QLabel *PercentLabel;
-    QLabel *PercentageLabel;
-};
-
 // The upload as the main window shows it: the busy pointer, the button's caption and colour,
 // the progress bar and percentage, and the messages at its end.
-class UploadDisplay : public QObject, private UploadDisplayControls
+class UploadDisplay : public QObject
 {
     Q_OBJECT
 
 public:
-    using Controls = UploadDisplayControls;
-    // The chosen port's number.
-    using PortNumber = std::function<int()>;
+    // The main window's controls that the display drives.
+    struct Controls
+    {
+        QPushButton *UploadButton;
+        QTimer *UploadTracker;
+        QProgressBar *ProgressBar;
+        QLabel *PercentLabel;
+        QLabel *PercentageLabel;
+    };
 
-    // window is the parent of the messages; the upload's timers are found below it by name.
+    // window is the parent of the messages; timings must outlive the display.
     UploadDisplay(Document &document, const Controls &controls, QWidget *window,
-                  PortNumber portNumber);
+                  const UploadTimings &timings);
     ~UploadDisplay() override;
 
     bool isUploading() const { return m_uploading; }
-    // The box's reply time-out and the progress refresh interval; tests shorten them.
-    void setReplyTimeout(int milliseconds);
-    void setUploadTrackerInterval(int milliseconds);
+    // The chosen port's number.
+    void setPortNumber(int comPort) { m_comPort = comPort; }
     // Closes the port cleanly, before the window goes.
     void abort();
 
@@ -60,18 +53,22 @@ private slots:
     void UploadTracker_Timer();
 
 private:
+    // The button's colour and what it means.
+    enum class ButtonState { Idle, Uploading, Failed };
+
     void setProgressTotal();
     void onUploadSynchronised();
     void onUploadFinished(const UploadOutcome &outcome);
-    void setUploadButtonColour(const QColor &colour);
+    void showButtonState(ButtonState state);
     void endUpload();
 
+    const Controls m_ui;
     Document &m_document;
     QWidget *m_window;
-    PortNumber m_portNumber;
-    Upload m_upload{this};
+    const UploadTimings &m_timings;
+    Upload m_upload;
+    int m_comPort = 0;
     bool m_uploading = false;
-    int m_trackerInterval = 500;
 };
 
 } // namespace qx40

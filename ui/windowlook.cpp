@@ -30,8 +30,6 @@ void setUpFixedWindow(QWidget *window, const QString &caption, QSize clientAt96D
     palette.setBrush(QPalette::Window, gradient);
     window->setPalette(palette);
     window->setAutoFillBackground(true);
-
-    centreOnScreen(window);
 }
 
 void setUpControl(QWidget *control, const char *name, qreal points, const QRect &at96Dpi,

@@ -15,7 +15,7 @@ namespace qx40 {
 QFont windowFont(qreal points);
 
 // A fixed border without minimise and maximise boxes, the client size given in pixels at 96 dpi,
-// centred on the screen, and a quiet gradient behind the controls.
+// and a quiet gradient behind the controls.
 void setUpFixedWindow(QWidget *window, const QString &caption, QSize clientAt96Dpi);
 
 // Names a control, gives it the bold face of the given size and places it by its figures in

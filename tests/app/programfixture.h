@@ -73,6 +73,7 @@ struct ProgramFixture
 {
     TempWorkingDir dir;
     RecordingMessageBoxes boxes;
+    qx40::UploadTimings timings;
     QPointer<qx40::MainForm> main;
     QPointer<qx40::CommPortNum> commPortNum;
 
@@ -85,7 +86,7 @@ struct ProgramFixture
 
     void start()
     {
-        const qx40::StartedWindows started = qx40::start();
+        const qx40::StartedWindows started = qx40::start(timings);
         main = started.mainForm;
         commPortNum = started.commPortNum;
     }

@@ -29,8 +29,8 @@ struct WithBox : ProgramFixture
         box = links->addBox(kComPort, options);
         if (!box)
             return;
+        timings.replyTimeoutMs = kPatientReplyTimeout;
         start();
-        main->setReplyTimeout(kPatientReplyTimeout);
     }
     QPushButton *uploadButton() const { return mainChild<QPushButton>("UploadButton"); }
     void upload()
@@ -71,7 +71,6 @@ void TestProgramUpload::fromThePortWindowToAFinishedUpload()
     QCOMPARE(entries(f.commPortNum->CommPortList), QStringList({"Select a Com Port", kPortEntry}));
 
     f.startWithNewConfiguration(kPortEntry);
-    QCOMPARE(f.main->comm_port, QString("3"));
     QTest::keyClicks(f.serOutText(), "PWR");
     f.upload();
 

@@ -85,11 +85,9 @@ void TestStartup::startOrder()
     f.pickPort("COM3  (not available)");
     QCOMPARE(f.boxes.shown.size(), 1);
     QCOMPARE(f.boxes.shown[0].text, QString("Please choose an AVAILABLE port"));
-    QCOMPARE(f.main->comm_port, QString());
     QCOMPARE(visibleWindows(), QStringList{"CommPortNum"});
 
     f.pickPort("COM12  available");
-    QCOMPARE(f.main->comm_port, QString("12"));
     QCOMPARE(visibleWindows(), QStringList{"OpenFile"});
     QVERIFY(f.commPortNum && !f.commPortNum->isVisible());
     QVERIFY(!f.main->isVisible());
@@ -246,8 +244,10 @@ void TestStartup::restartGivesTheSameConfiguration()
 
     QVERIFY(f.main->document().configuration() == saved);
     QCOMPARE(f.mainChild<QComboBox>("BaudRate")->currentText(), QString("19200"));
-    QCOMPARE(int(f.main->baudRateHigh()), 75);
-    QCOMPARE(int(f.main->baudRateLow()), 0);
+    const auto sent = baudRateBytes(f.main->document().configuration().baudRate);
+    QVERIFY(sent);
+    QCOMPARE(int(sent->high), 75);
+    QCOMPARE(int(sent->low), 0);
     QCOMPARE(f.mainChild<QComboBox>("StartupCondition")->currentText(),
              QString("on CTS assertion"));
     QCOMPARE(f.serOutText()->toPlainText(), QString("PWR"));

@@ -62,6 +62,7 @@ private slots:
     void loadMakesFileCurrent();
     void saveMakesFileCurrent();
     void saveKeptConfiguration();
+    void heldConfigurationIsWhatASaveWrites();
     void reinitialiseForgetsFile();
     void pathsThatReadNothing_data();
     void pathsThatReadNothing();
@@ -157,6 +158,23 @@ void TestDocument::saveKeptConfiguration()
     QVERIFY(document.configuration() == edited);
     QCOMPARE(document.currentFilePath(), path);
     QCOMPARE(document.caption(), QString("Kept.qxc  -  QX-40"));
+}
+
+// Edits made after holding stay in the editor but never reach what is saved, until released.
+void TestDocument::heldConfigurationIsWhatASaveWrites()
+{
+    Document document;
+    loadWorkedExample(document);
+    // Nothing held: the edits are what is saved.
+    appendElement(document.configuration().table.item(1), characterElement('A'));
+    QVERIFY(document.configurationToSave() == document.configuration());
+    const Configuration asked = document.configuration();
+    document.holdForSaving();
+    appendElement(document.configuration().table.item(2), carriageReturnElement());
+    QVERIFY(document.configurationToSave() == asked);
+    QVERIFY(document.configuration() != asked);
+    document.releaseHeld();
+    QVERIFY(document.configurationToSave() == document.configuration());
 }
 
 void TestDocument::reinitialiseForgetsFile()

@@ -17,7 +17,9 @@
 struct MainFormFixture
 {
     RecordingMessageBoxes boxes;
-    qx40::MainForm form;
+    // The program's own figures unless a test changes them.
+    qx40::UploadTimings timings;
+    qx40::MainForm form{timings};
     QPlainTextEdit *serOutText = form.findChild<QPlainTextEdit *>("SerOutText");
     QLineEdit *hexText = form.findChild<QLineEdit *>("HexText");
     QPushButton *hexButton = form.findChild<QPushButton *>("HexButton");

@@ -14,6 +14,14 @@
 
 using namespace qx40;
 
+namespace {
+// The two bytes the upload sends for the rate the configuration holds.
+BaudRateBytes sentBaudRate(const MainForm &form)
+{
+    return baudRateBytes(form.document().configuration().baudRate).value_or(BaudRateBytes{});
+}
+} // namespace
+
 class TestMainForm : public QObject
 {
     Q_OBJECT
@@ -55,8 +63,8 @@ void TestMainForm::reinitialisationRestoresEverything()
     QCOMPARE(f.buttonCombo->currentIndex(), 0);
     QCOMPARE(entries(f.baudRate), QStringList({"1200", "2400", "4800", "9600", "19200", "57600"}));
     QCOMPARE(f.baudRate->currentText(), QString("9600"));
-    QCOMPARE(int(f.form.baudRateHigh()), 37);
-    QCOMPARE(int(f.form.baudRateLow()), 128);
+    QCOMPARE(int(sentBaudRate(f.form).high), 37);
+    QCOMPARE(int(sentBaudRate(f.form).low), 128);
     QCOMPARE(entries(f.waitTime), QStringList({"10  ms", "50  ms", "250 ms", "1   sec", "5   sec",
                                                "30  sec", "1   min", "5   min", "10  min"}));
     QCOMPARE(f.waitTime->currentIndex(), 0);
@@ -91,8 +99,8 @@ void TestMainForm::baudRatePick()
     QFETCH(int, low);
     MainFormFixture f;
     MainFormFixture::pick(f.baudRate, index);
-    QCOMPARE(int(f.form.baudRateHigh()), high);
-    QCOMPARE(int(f.form.baudRateLow()), low);
+    QCOMPARE(int(sentBaudRate(f.form).high), high);
+    QCOMPARE(int(sentBaudRate(f.form).low), low);
     QCOMPARE(f.form.document().configuration().baudRate, f.baudRate->currentText());
 }
 
@@ -108,7 +116,7 @@ void TestMainForm::loadShowsTheFile()
     QCOMPARE(f.stringLengthLbl->text(), QString("2"));
     QCOMPARE(f.startupCondition->currentText(), QString("on CTS assertion"));
     QCOMPARE(f.baudRate->currentText(), QString("19200"));
-    QCOMPARE(int(f.form.baudRateHigh()), 75);
+    QCOMPARE(int(sentBaudRate(f.form).high), 75);
     QCOMPARE(f.form.windowTitle(), QString("worked-example.qxc  -  QX-40"));
 }
 

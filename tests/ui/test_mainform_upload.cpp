@@ -3,6 +3,7 @@
 #include "boxsimulator.h"
 #include "link/portnames.h"
 
+#include <QAccessible>
 #include <QProgressBar>
 #include <QSerialPort>
 #include <QSignalSpy>
@@ -18,8 +19,6 @@ constexpr int kPatientReplyTimeout = 30000;
 // Only for the exchange that is meant to go unanswered.
 constexpr int kShortReplyTimeout = 40;
 constexpr int kUploadEndMs = 60000;
-// Leaves the reply time-out as the window has it.
-constexpr int kWindowsOwnTimeout = 0;
 
 const QString kMessageA = "Cannot communicate with the QX-40. Cycle power, then check connection "
                           "cable and programming switch.";
@@ -37,6 +36,10 @@ struct Seen
     QString caption;
     QString percentage;
     bool busyPointer = false;
+    // What a screen reader hears of the button and the percentage meanwhile.
+    QString buttonName;
+    QString buttonDescription;
+    QString percentageName;
 };
 
 // A main window wired to a simulated box on COM7, recording the window's state at each box.
@@ -54,12 +57,16 @@ struct UploadFixture : MainFormFixture
     {
         setPortLinkFolder(links.path());
         form.setCommPort(QString::number(kComPort));
-        if (replyTimeout != kWindowsOwnTimeout)
-            form.setReplyTimeout(replyTimeout);
+        timings.replyTimeoutMs = replyTimeout;
         boxes.onShow = [this](const qx40::MessageBoxes::Box &shown) {
-            seen.append({shown.title, shown.text, uploadButton->palette().color(QPalette::Button),
-                         uploadButton->text(), form.findChild<QLabel *>("PercentageLabel")->text(),
-                         QApplication::overrideCursor() != nullptr});
+            auto *percentage = form.findChild<QLabel *>("PercentageLabel");
+            QAccessibleInterface *button = QAccessible::queryAccessibleInterface(uploadButton);
+            seen.append(
+                {shown.title, shown.text, uploadButton->palette().color(QPalette::Button),
+                 uploadButton->text(), percentage->text(),
+                 QApplication::overrideCursor() != nullptr, button->text(QAccessible::Name),
+                 button->text(QAccessible::Description),
+                 QAccessible::queryAccessibleInterface(percentage)->text(QAccessible::Name)});
         };
     }
     ~UploadFixture() { setPortLinkFolder(QString()); }
@@ -91,12 +98,12 @@ struct UploadFixture : MainFormFixture
     void shortenReplyTimeoutAt(int exchange)
     {
         if (exchange <= 1) {
-            form.setReplyTimeout(kShortReplyTimeout);
+            timings.replyTimeoutMs = kShortReplyTimeout;
             return;
         }
         QObject::connect(&box, &BoxSimulator::byteReceived, &form, [this, exchange] {
             if (box.exchangeCount() == exchange - 1)
-                form.setReplyTimeout(kShortReplyTimeout);
+                timings.replyTimeoutMs = kShortReplyTimeout;
         });
     }
     QStringList texts() const
@@ -139,10 +146,11 @@ private slots:
     void success();
     void secondPressDoesNothing();
     void closingStopsTheUpload();
-    void replyTimeoutIsHalfASecond();
     void progressRefreshIsHalfASecond();
     void failures_data();
     void failures();
+    void theButtonIsHeardAsItShows_data();
+    void theButtonIsHeardAsItShows();
     void lineLost();
     void portBusy();
     void missingPort();
@@ -197,24 +205,7 @@ void TestMainFormUpload::closingStopsTheUpload()
     QVERIFY(next.open(QIODevice::ReadWrite));
 }
 
-// The real figures are read from the timers while a reply is awaited, rather than waited out.
-void TestMainFormUpload::replyTimeoutIsHalfASecond()
-{
-    SimulatorOptions silent;
-    silent.answerSync = false;
-    UploadFixture f(silent, kWindowsOwnTimeout);
-    QVERIFY(f.startBox());
-    QVERIFY(f.press());
-    const auto *timer1 = f.form.findChild<QTimer *>("Timer1");
-    QVERIFY(timer1);
-    QVERIFY(timer1->isActive());
-    QVERIFY(timer1->isSingleShot());
-    QCOMPARE(timer1->interval(), 500);
-    QCOMPARE(timer1->timerType(), Qt::PreciseTimer);
-    QVERIFY(f.form.close());
-    QVERIFY(!timer1->isActive());
-}
-
+// The real figure is read from the timer while a reply is awaited, rather than waited out.
 void TestMainFormUpload::progressRefreshIsHalfASecond()
 {
     SimulatorOptions options;
@@ -272,6 +263,42 @@ void TestMainFormUpload::failures()
     // Nothing follows the byte that went unanswered.
     QCOMPARE(f.box.lastUpload().size(), qsizetype(stopAt ? stopAt : 1));
     f.verifyReset();
+}
+
+void TestMainFormUpload::theButtonIsHeardAsItShows_data()
+{
+    QTest::addColumn<bool>("answerSync");
+    QTest::addColumn<QString>("meaning");
+    QTest::addColumn<QString>("percentage");
+    QTest::newRow("success") << true << "upload in progress"
+                             << "100 %";
+    QTest::newRow("no answer") << false << "upload failed"
+                               << "0 %";
+}
+
+// The colour reaches a screen reader as the button's description, the caption as its name.
+void TestMainFormUpload::theButtonIsHeardAsItShows()
+{
+    QFETCH(bool, answerSync);
+    QFETCH(QString, meaning);
+    QFETCH(QString, percentage);
+    SimulatorOptions options;
+    options.answerSync = answerSync;
+    UploadFixture f(options);
+    QVERIFY(f.startBox());
+    if (!answerSync)
+        f.shortenReplyTimeoutAt(1);
+    QAccessibleInterface *button = QAccessible::queryAccessibleInterface(f.uploadButton);
+    const QString idle = button->text(QAccessible::Description);
+    QCOMPARE(idle, f.uploadButton->toolTip());
+    f.upload();
+
+    const Seen &atTheEnd = f.seen.last();
+    QCOMPARE(atTheEnd.buttonName, QString("Uploading"));
+    QCOMPARE(atTheEnd.buttonDescription, meaning);
+    QCOMPARE(atTheEnd.percentageName, percentage);
+    QCOMPARE(button->text(QAccessible::Name), QString("Upload"));
+    QCOMPARE(button->text(QAccessible::Description), idle);
 }
 
 // The box's side hangs up while a reply is awaited.

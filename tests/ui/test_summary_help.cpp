@@ -159,7 +159,7 @@ void TestSummaryHelp::helpIsOneWindowThatOutlivesTheMain()
         QVERIFY(help && help->isVisible());
         f.form.findChild<QAction *>("Content")->trigger();
         QCOMPARE(f.form.helpForm(), help.data());
-        QCOMPARE(help->findChild<QLabel *>("HelpText")->text(), helpText());
+        QCOMPARE(help->findChild<QPlainTextEdit *>("HelpText")->toPlainText(), helpText());
         QCOMPARE(help->windowTitle(), QString("Help"));
         f.form.close();
     }

@@ -1,0 +1,66 @@
+#include "ui/windowopening.h"
+
+#include <QScreen>
+#include <QStyle>
+#include <QWidget>
+#include <algorithm>
+
+namespace qx40 {
+
+namespace {
+
+constexpr char kPlacedProperty[] = "qx40Placed";
+
+// Around the client area. A window the window system has not framed yet is taken to get a
+// title bar of the style's height.
+QMargins frameMargins(const QWidget *window)
+{
+    const QRect frame = window->frameGeometry();
+    const QRect client = window->geometry();
+    QMargins margins(client.left() - frame.left(), client.top() - frame.top(),
+                     frame.right() - client.right(), frame.bottom() - client.bottom());
+    if (margins.isNull() && !(window->windowFlags() & Qt::FramelessWindowHint))
+        margins.setTop(window->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, window));
+    return margins;
+}
+
+int clamped(int start, int length, int areaStart, int areaLength)
+{
+    return std::max(areaStart, std::min(start, areaStart + areaLength - length));
+}
+
+void placeInside(QWidget *window, Placement placement)
+{
+    const QScreen *screen = window->screen();
+    if (!screen)
+        return;
+    const QRect area = screen->availableGeometry();
+    const QMargins margins = frameMargins(window);
+    if (window->minimumSize() != window->maximumSize()) {
+        const QSize fitting = window->size().boundedTo(area.size().shrunkBy(margins));
+        if (fitting != window->size())
+            window->resize(fitting.expandedTo(window->minimumSize()));
+    }
+    QRect frame(window->pos(), window->size().grownBy(margins));
+    if (placement == Placement::Centred)
+        frame.moveCenter(area.center());
+    else if (area.contains(frame))
+        return;
+    window->move(clamped(frame.left(), frame.width(), area.left(), area.width()),
+                 clamped(frame.top(), frame.height(), area.top(), area.height()));
+}
+
+} // namespace
+
+void prepareToOpen(QWidget *window, Placement placement)
+{
+    if (!window->property(kPlacedProperty).toBool()) {
+        placeInside(window, placement);
+        window->setProperty(kPlacedProperty, true);
+    }
+    // Styles draw the focus frame only once a key has moved the focus; a keyboard user must see
+    // where it is before the first key.
+    window->setAttribute(Qt::WA_KeyboardFocusChange);
+}
+
+} // namespace qx40

@@ -1,0 +1,19 @@
+#pragma once
+
+class QWidget;
+
+namespace qx40 {
+
+enum class Placement {
+    Centred,
+    // Where the window system puts a new window.
+    ByWindowSystem,
+};
+
+// What every window does as it opens; call it from the window's showEvent. The first time, the
+// window is placed inside the available area of its screen, a sizable one shrunk to fit it;
+// a fixed one larger than the area keeps its title bar in reach at the area's top left. Each
+// time, the control that has the focus shows it at once.
+void prepareToOpen(QWidget *window, Placement placement);
+
+} // namespace qx40
