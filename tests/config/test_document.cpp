@@ -391,6 +391,9 @@ void TestDocument::rewriteKeepsModeAndOwners_data()
 // file over.
 void TestDocument::rewriteKeepsModeAndOwners()
 {
+#ifndef Q_OS_UNIX
+    QSKIP("owners and modes are POSIX's");
+#else
     QFETCH(uint, mode);
     QFETCH(uint, owner);
     QFETCH(uint, group);
@@ -411,6 +414,7 @@ void TestDocument::rewriteKeepsModeAndOwners()
     QCOMPARE(uint(status.st_mode & 07777), mode);
     QCOMPARE(uint(status.st_uid), owner);
     QCOMPARE(uint(status.st_gid), group);
+#endif
 }
 
 void TestDocument::oldVersionNoticeThenLoad()

@@ -53,6 +53,13 @@ void check(bool condition)
 
 } // namespace
 
+// The font library keeps what it allocates for its caches and frees none of it when the
+// program ends; LeakSanitizer would stop every run on it. Read by LeakSanitizer itself.
+extern "C" const char *__lsan_default_suppressions()
+{
+    return "leak:libfontconfig.so\n";
+}
+
 extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
