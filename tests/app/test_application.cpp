@@ -157,6 +157,9 @@ private slots:
 
     void helpAndVersionNeedNoDisplay()
     {
+#ifndef Q_OS_UNIX
+        QSKIP("A windowed program on Windows has no terminal to print to");
+#endif
         QFETCH(QString, argument);
         QFETCH(QString, expected);
         QProcess program;
