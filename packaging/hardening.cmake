@@ -1,8 +1,8 @@
 # Release builds on Linux carry the hardening Debian builds its own programs with
 # (dpkg-buildflags with hardening=+all): checked string and memory functions, a strong stack
 # protector, format strings checked, position-independent executables, relocations read-only
-# and bound at start. Debug and sanitizer builds stay as they are: fortified functions need
-# optimisation and get in the sanitizers' way.
+# and bound at start. Debug builds, the sanitizers' among them, stay as they are: fortified
+# functions need optimisation and get in the sanitizers' way.
 if(CMAKE_SYSTEM_NAME STREQUAL "Linux" AND CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang")
     set(release "$<CONFIG:Release,RelWithDebInfo,MinSizeRel>")
     # A program whose every checkable call has a buffer of unknown size, or one the compiler

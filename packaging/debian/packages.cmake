@@ -13,6 +13,7 @@ set(CPACK_DEBIAN_PACKAGE_SOURCE qx40)
 set(CPACK_DEBIAN_PACKAGE_SECTION electronics)
 # The libraries each program links, with the versions their symbols need.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# The control files with the modes Debian's own tools give them.
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 foreach(program ${QX40_INSTALLED_PROGRAMS})
     string(TOUPPER ${program} component)
