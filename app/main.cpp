@@ -1,4 +1,5 @@
 #include "app/application.h"
+#include "app/information.h"
 #include "app/startup.h"
 
 #include <QApplication>
@@ -7,6 +8,13 @@
 
 int main(int argc, char *argv[])
 {
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    if (const QString text = qx40::informationRequested(arguments); !text.isEmpty()) {
+        std::fputs(qPrintable(text), stdout);
+        return 0;
+    }
     if (const QString reason = qx40::missingDisplayReason(); !reason.isEmpty()) {
         std::fprintf(stderr, "qx40: %s\n", qPrintable(reason));
         return 1;

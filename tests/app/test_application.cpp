@@ -39,6 +39,15 @@ private:
     bool m_wasSet;
 };
 
+// This process's environment with no display and no platform chosen.
+QProcessEnvironment environmentWithoutDisplay()
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const char *name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"})
+        environment.remove(QLatin1String(name));
+    return environment;
+}
+
 } // namespace
 
 class TestApplication : public QObject
@@ -118,9 +127,7 @@ private slots:
         QFETCH(QByteArray, display);
         QFETCH(QString, expected);
         QVERIFY(!QFileInfo::exists(QStringLiteral("/tmp/.X11-unix/X9871")));
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        for (const char *name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"})
-            environment.remove(QLatin1String(name));
+        QProcessEnvironment environment = environmentWithoutDisplay();
         if (!display.isEmpty())
             environment.insert(QStringLiteral("DISPLAY"), QString::fromLatin1(display));
         QProcess program;
@@ -132,6 +139,38 @@ private slots:
         QCOMPARE(program.exitCode(), 1);
         const QString error = QString::fromLocal8Bit(program.readAllStandardError());
         QVERIFY2(error.contains(expected), qPrintable(error));
+    }
+
+    // The manual page is made from these at build time, where there may be no display.
+    void helpAndVersionNeedNoDisplay_data()
+    {
+        QTest::addColumn<QString>("argument");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("--help") << QStringLiteral("--help") << QStringLiteral("Usage: qx40 ");
+        QTest::newRow("-h") << QStringLiteral("-h") << QStringLiteral("Usage: qx40 ");
+        QTest::newRow("--version")
+            << QStringLiteral("--version")
+            << QStringLiteral("qx40 %1\n").arg(QLatin1String(SoftwareVersion));
+        QTest::newRow("after a toolkit option")
+            << QStringLiteral("-reverse --help") << QStringLiteral("Usage: qx40 ");
+    }
+
+    void helpAndVersionNeedNoDisplay()
+    {
+#ifndef Q_OS_UNIX
+        QSKIP("A windowed program on Windows has no terminal to print to");
+#endif
+        QFETCH(QString, argument);
+        QFETCH(QString, expected);
+        QProcess program;
+        program.setProcessEnvironment(environmentWithoutDisplay());
+        program.start(QStringLiteral(QX40_PROGRAM), argument.split(QLatin1Char(' ')));
+        QVERIFY(program.waitForFinished(60000));
+        QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(program.exitCode(), 0);
+        const QString output = QString::fromLocal8Bit(program.readAllStandardOutput());
+        QVERIFY2(output.startsWith(expected), qPrintable(output));
+        QCOMPARE(program.readAllStandardError(), QByteArray());
     }
 };
 

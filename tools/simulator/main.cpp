@@ -2,6 +2,7 @@
 // upload it receives.
 #include "boxsimulator.h"
 #include "link/portnames.h"
+#include "model/constants.h"
 #include "uploaddecoder.h"
 
 #include <QCommandLineParser>
@@ -51,15 +52,25 @@ int exchangeOption(const QCommandLineParser &parser, const QString &name)
 int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationVersion(QLatin1String(SoftwareVersion));
     QCommandLineParser parser;
     parser.setApplicationDescription(
         QStringLiteral("A simulated QX-40 on a pseudo-terminal. Start the program, choose the "
-                       "simulator's COM port and upload; the simulator prints what it got."));
+                       "simulator's COM port and upload; the simulator prints what it got.\n"
+                       "\n"
+                       "Exit status:\n"
+                       "  0    ended by Ctrl+C or kill, or after the upload with --once\n"
+                       "  1    an unknown option, or the pseudo-terminal or its link could not "
+                       "be made\n"
+                       "  2    --com is not 1 to 16"));
     parser.addHelpOption();
+    parser.addVersionOption();
     parser.addOptions({
-        {QStringLiteral("com"), QStringLiteral("COM number to register (1-16)."),
+        {QStringLiteral("com"), QStringLiteral("COM number to register, 1 to 16 (default 1)."),
          QStringLiteral("n"), QStringLiteral("1")},
-        {QStringLiteral("link-folder"), QStringLiteral("Folder of com1..com16 links."),
+        {QStringLiteral("link-folder"),
+         QStringLiteral("Folder of com1..com16 links (default: the port link folder, "
+                        "~/.local/share/qx40/ports)."),
          QStringLiteral("folder"), defaultPortLinkFolder()},
         {QStringLiteral("paced"), QStringLiteral("Pace the line at 9600 8N1.")},
         {QStringLiteral("reply-delay"), QStringLiteral("Extra delay before each reply."),
