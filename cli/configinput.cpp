@@ -3,7 +3,7 @@
 #include "config/configfile.h"
 #include "config/configfilebytes.h"
 #include "exitstatus.h"
-#include "ui/texts/usertexts.h"
+#include "texts/usertexts.h"
 
 namespace qx40::cli {
 

@@ -1,7 +1,7 @@
 #include "messages.h"
 
 #include "link/portprobe.h"
-#include "ui/texts/usertexts.h"
+#include "texts/usertexts.h"
 
 namespace qx40::cli {
 

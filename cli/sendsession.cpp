@@ -5,7 +5,7 @@
 #include "link/portnames.h"
 #include "messages.h"
 #include "output.h"
-#include "ui/texts/usertexts.h"
+#include "texts/usertexts.h"
 
 #include <QCoreApplication>
 

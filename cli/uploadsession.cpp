@@ -5,7 +5,7 @@
 #include "link/progress.h"
 #include "messages.h"
 #include "output.h"
-#include "ui/texts/usertexts.h"
+#include "texts/uploadmessages.h"
 
 #include <QCoreApplication>
 
@@ -70,30 +70,22 @@ int UploadSession::statusFor(const UploadOutcome &outcome)
 
 void UploadSession::report(const UploadOutcome &outcome)
 {
-    switch (outcome.kind) {
-    case UploadOutcome::Kind::Success:
-        printOut(uploadSucceededText() + QLatin1Char('\n'));
-        break;
-    case UploadOutcome::Kind::NoSync:
-        printErr(cannotCommunicateText() + QLatin1Char('\n'));
-        break;
-    case UploadOutcome::Kind::Unacknowledged:
-        printErr(problemSendingText() + QLatin1Char('\n') + cannotCommunicateText() +
-                 QLatin1Char('\n'));
-        break;
-    case UploadOutcome::Kind::PortBusy:
-        printErr(portNotAvailableLines(m_comPort, portDevice(m_comPort)));
-        break;
-    case UploadOutcome::Kind::Error:
-        printErr(errorNumberText(outcome.failure->number) + QLatin1Char('\n') +
-                 errorMsgText(outcome.failure->description) + QLatin1Char('\n'));
-        break;
-    case UploadOutcome::Kind::Aborted:
+    if (outcome.kind == UploadOutcome::Kind::Aborted) {
         printErr(QStringLiteral("Interrupted by %1: the upload was stopped and the port closed. "
                                 "The box is not programmed; start the upload again.\n")
                      .arg(m_interruption.cause()));
-        break;
+        return;
     }
+    QString text;
+    for (const UploadMessage &message : uploadReport(outcome).messages)
+        text += message.text + QLatin1Char('\n');
+    if (outcome.kind == UploadOutcome::Kind::Success) {
+        printOut(text);
+        return;
+    }
+    if (outcome.kind == UploadOutcome::Kind::PortBusy)
+        text = portNotAvailableLines(m_comPort, portDevice(m_comPort));
+    printErr(text);
 }
 
 void UploadSession::onFinished(const UploadOutcome &outcome)

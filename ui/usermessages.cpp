@@ -3,23 +3,12 @@
 #include "config/library.h"
 #include "link/uploadoutcome.h"
 #include "ui/messageboxes.h"
-#include "ui/texts/usertexts.h"
+#include "texts/uploadmessages.h"
+#include "texts/usertexts.h"
 
 namespace qx40 {
 
 namespace {
-
-// Message A: the box is not answering at all, or stopped answering.
-void showCannotCommunicate(QWidget *window)
-{
-    showMessage(window, cannotCommunicateText(), cannotCommunicateTitle());
-}
-
-// Message B: a byte went unacknowledged.
-void showProblemSending(QWidget *window)
-{
-    showMessage(window, problemSendingText(), problemSendingTitle());
-}
 
 // Any other port or file error: its number, then its description, in two boxes.
 void showErrorReport(QWidget *window, int number, const QString &description)
@@ -86,28 +75,11 @@ bool showSaveBeforeUpload(QWidget *window, const Document::Outcome &outcome)
 void showUploadOutcome(QWidget *window, const UploadOutcome &outcome,
                        const std::function<void()> &markFailed)
 {
-    switch (outcome.kind) {
-    case UploadOutcome::Kind::Success:
-        showMessage(window, uploadSucceededText());
-        break;
-    case UploadOutcome::Kind::NoSync:
-        markFailed();
-        showCannotCommunicate(window);
-        break;
-    case UploadOutcome::Kind::Unacknowledged:
-        showProblemSending(window);
-        markFailed();
-        showCannotCommunicate(window);
-        break;
-    case UploadOutcome::Kind::PortBusy:
-        showMessage(window, portNotAvailableText(), portNotAvailableTitle());
-        break;
-    case UploadOutcome::Kind::Error:
-        showErrorReport(window, outcome.failure ? outcome.failure->number : 0,
-                        outcome.failure ? outcome.failure->description : QString());
-        break;
-    case UploadOutcome::Kind::Aborted:
-        break;
+    const UploadReport report = uploadReport(outcome);
+    for (int i = 0; i < report.messages.size(); ++i) {
+        if (i == report.failedBefore)
+            markFailed();
+        showMessage(window, report.messages.at(i).text, report.messages.at(i).title);
     }
 }
 

@@ -14,7 +14,7 @@ struct Listing;
 struct UploadOutcome;
 
 // Which failure or outcome shows which message boxes; the texts themselves are in
-// ui/texts/usertexts.h, which the command line shares.
+// texts/usertexts.h, which the command line shares.
 
 // The prompt of New and of Quit, both titled "New File".
 enum class SavePrompt { New, Quit };

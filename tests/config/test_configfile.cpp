@@ -1,6 +1,6 @@
 #include "config/configfile.h"
 #include "support/configurations.h"
-#include "ui/texts/usertexts.h"
+#include "texts/usertexts.h"
 
 #include <QtTest>
 

@@ -4,7 +4,7 @@
 #include "support/configurations.h"
 #include "support/filecontents.h"
 #include "support/filesizelimit.h"
-#include "ui/texts/usertexts.h"
+#include "texts/usertexts.h"
 
 #include <QTemporaryDir>
 #include <QtTest>

@@ -1,4 +1,4 @@
-#include "ui/texts/usertexts.h"
+#include "texts/usertexts.h"
 
 #include "model/constants.h"
 
