@@ -15,9 +15,9 @@ QString readerMessages(const QStringList &messages, const QString &indent)
     return text + QLatin1Char('\n');
 }
 
-QString portNotAvailableLines(int comPort, const QString &device)
+QString portNotAvailableLines(const QString &portName, const QString &device)
 {
-    return portNotAvailableText() + QStringLiteral("\nqx40-cli: COM%1: ").arg(comPort) +
+    return portNotAvailableText() + QStringLiteral("\nqx40-cli: %1: ").arg(portName) +
            unavailableReason(device) + QLatin1Char('\n');
 }
 

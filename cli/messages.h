@@ -10,6 +10,6 @@ QString readerMessages(const QStringList &messages, const QString &indent = QStr
 
 // The window's "port not available" text, then why: held by another program, or no permission
 // and what would give it.
-QString portNotAvailableLines(int comPort, const QString &device);
+QString portNotAvailableLines(const QString &portName, const QString &device);
 
 } // namespace qx40::cli

@@ -18,5 +18,11 @@ int finishOutput(int status);
 
 bool stdoutIsTerminal();
 bool stdinIsTerminal();
+// Progress may be drawn in place on standard error: a terminal that is not TERM=dumb. Otherwise
+// no control sequence is written.
+bool progressDrawnInPlace();
+// The width of the terminal on standard error, read anew each time (it may be resized); 80 when
+// it cannot be told.
+int terminalColumns();
 
 } // namespace qx40::cli

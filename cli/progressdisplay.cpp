@@ -6,34 +6,68 @@
 namespace qx40::cli {
 
 namespace {
-constexpr int kTrackerIntervalMs = 500;
-constexpr int kBarWidth = 40;
+// "[" "]  " "100 %": what a bar needs beside its hashes.
+constexpr int kBarFrame = 9;
+constexpr int kNarrowestBar = 10;
 } // namespace
 
-ProgressDisplay::ProgressDisplay(bool terminal, std::function<int()> count, QObject *parent)
-    : QObject(parent), m_terminal(terminal), m_count(std::move(count))
+ProgressDisplay::ProgressDisplay(Style style, int refreshMs, QObject *parent)
+    : QObject(parent), m_style(style)
 {
-    m_tracker.setInterval(kTrackerIntervalMs);
+    m_tracker.setInterval(refreshMs);
     connect(&m_tracker, &QTimer::timeout, this, &ProgressDisplay::refresh);
 }
 
-void ProgressDisplay::start(int total)
+int ProgressDisplay::addTrack(const QString &label, std::function<int()> count)
 {
-    m_total = total;
-    m_lastShown.clear();
-    m_barDrawn = false;
-    refresh();
-    m_tracker.start();
+    Track track;
+    track.label = label;
+    track.count = std::move(count);
+    m_tracks.append(track);
+    return int(m_tracks.size()) - 1;
 }
 
-void ProgressDisplay::finish(bool showFinalFigure)
+void ProgressDisplay::start(int track, int total)
 {
-    m_tracker.stop();
+    Track &t = m_tracks[track];
+    t.total = total;
+    t.running = true;
+    t.lastShown.clear();
+    refresh();
+    if (m_style != Style::Quiet && !m_tracker.isActive())
+        m_tracker.start();
+}
+
+void ProgressDisplay::finish(int track, bool showFinalFigure)
+{
+    if (m_style == Style::Quiet)
+        return;
+    Track &t = m_tracks[track];
+    if (!t.running)
+        return;
     if (showFinalFigure)
         refresh();
-    if (m_barDrawn)
-        printOut(QStringLiteral("\n"));
-    m_barDrawn = false;
+    t.running = false;
+    if (m_style == Style::InPlace && m_lineDrawn) {
+        // One port's bar stays with its final figure; several ports' line makes room.
+        if (m_tracks.size() == 1)
+            printErr(QStringLiteral("\n"));
+        else
+            clearLine();
+        m_lineDrawn = false;
+    }
+    const bool anyRunning =
+        std::any_of(m_tracks.cbegin(), m_tracks.cend(), [](const Track &t) { return t.running; });
+    if (!anyRunning)
+        m_tracker.stop();
+}
+
+void ProgressDisplay::clearLine()
+{
+    if (!m_lineDrawn)
+        return;
+    printErr(QStringLiteral("\r\x1b[K"));
+    m_lineDrawn = false;
 }
 
 QString ProgressDisplay::bar(int count, int total, int width)
@@ -44,20 +78,70 @@ QString ProgressDisplay::bar(int count, int total, int width)
            percentText(count, total) + QStringLiteral(" %");
 }
 
+QString ProgressDisplay::inPlaceLine(const QStringList &labels, const QList<int> &counts,
+                                     const QList<int> &totals, int columns)
+{
+    const int room = qMax(1, columns - 1);
+    if (labels.size() == 1 && labels.first().isEmpty()) {
+        const QString figure = percentText(counts.first(), totals.first()) + QStringLiteral(" %");
+        // The bar is wide when the terminal is, and gives way to the figure alone when narrow.
+        const int width = qMin(40, room - kBarFrame);
+        if (width < kNarrowestBar)
+            return figure.left(room);
+        return bar(counts.first(), totals.first(), width);
+    }
+    QStringList parts;
+    for (qsizetype i = 0; i < labels.size(); ++i)
+        parts << labels.at(i) + QLatin1Char(' ') + percentText(counts.at(i), totals.at(i)) +
+                     QStringLiteral(" %");
+    return parts.join(QStringLiteral("  ")).left(room);
+}
+
+QString ProgressDisplay::prefix(const Track &track) const
+{
+    return m_tracks.size() > 1 ? track.label + QStringLiteral(": ") : QString();
+}
+
+void ProgressDisplay::drawInPlace()
+{
+    QStringList labels;
+    QList<int> counts;
+    QList<int> totals;
+    for (const Track &track : std::as_const(m_tracks)) {
+        if (!track.running)
+            continue;
+        labels << (m_tracks.size() > 1 ? track.label : QString());
+        counts << track.count();
+        totals << track.total;
+    }
+    if (labels.isEmpty())
+        return;
+    // Carriage return and erase to the end of the line: redrawn in place.
+    printErr(QStringLiteral("\r") + inPlaceLine(labels, counts, totals, terminalColumns()) +
+             QStringLiteral("\x1b[K"));
+    m_lineDrawn = true;
+}
+
 void ProgressDisplay::refresh()
 {
-    const int count = m_count();
-    if (m_terminal) {
-        // Carriage return and erase to the end of the line: the bar is redrawn in place.
-        printOut(QStringLiteral("\r") + bar(count, m_total, kBarWidth) + QStringLiteral("\x1b[K"));
-        m_barDrawn = true;
+    switch (m_style) {
+    case Style::Quiet:
         return;
+    case Style::InPlace:
+        drawInPlace();
+        return;
+    case Style::Lines:
+        break;
     }
-    const QString shown = percentText(count, m_total);
-    if (shown == m_lastShown)
-        return;
-    m_lastShown = shown;
-    printOut(QStringLiteral("Progress: ") + shown + QStringLiteral(" %\n"));
+    for (Track &track : m_tracks) {
+        if (!track.running)
+            continue;
+        const QString shown = percentText(track.count(), track.total);
+        if (shown == track.lastShown)
+            continue;
+        track.lastShown = shown;
+        printErr(prefix(track) + QStringLiteral("Progress: ") + shown + QStringLiteral(" %\n"));
+    }
 }
 
 } // namespace qx40::cli

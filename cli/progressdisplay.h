@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QObject>
 #include <QString>
 #include <QTimer>
@@ -7,31 +8,53 @@
 
 namespace qx40::cli {
 
-// The upload's progress, refreshed every 500 ms as the window's bar is: a bar redrawn in
-// place on a terminal, otherwise a plain line each time the percentage has changed.
+// The uploads' progress on standard error, refreshed as the window's bar is. In place on a
+// terminal: one port's bar, or every running port's percentage on one line, cut to the
+// terminal's width so that a narrow pane never gets a line per refresh. Otherwise a plain line
+// each time a percentage has changed. Nothing at all when quiet.
 class ProgressDisplay : public QObject
 {
     Q_OBJECT
 
 public:
-    // count() gives the bytes acknowledged so far.
-    ProgressDisplay(bool terminal, std::function<int()> count, QObject *parent = nullptr);
+    enum class Style { InPlace, Lines, Quiet };
 
-    void start(int total);
-    // Shows the final figure (after a success) and ends the bar's line.
-    void finish(bool showFinalFigure);
+    ProgressDisplay(Style style, int refreshMs, QObject *parent = nullptr);
+
+    // A port's track; label is shown beside its figure when there are several. count() gives
+    // the bytes acknowledged so far. Returns the track's number.
+    int addTrack(const QString &label, std::function<int()> count);
+    void start(int track, int total);
+    // Shows the track's final figure (after a success) and takes it off the line.
+    void finish(int track, bool showFinalFigure);
+    // Clears the line drawn in place, so that other output starts on a clean line; the next
+    // refresh draws it again.
+    void clearLine();
 
     // "[#####.....]  50 %", width characters between the brackets.
     static QString bar(int count, int total, int width);
+    // What a line in place shows for the running tracks, at most columns - 1 characters so that
+    // the terminal never wraps it.
+    static QString inPlaceLine(const QStringList &labels, const QList<int> &counts,
+                               const QList<int> &totals, int columns);
 
 private:
-    void refresh();
+    struct Track
+    {
+        QString label;
+        std::function<int()> count;
+        int total = 0;
+        bool running = false;
+        QString lastShown;
+    };
 
-    bool m_terminal;
-    std::function<int()> m_count;
-    int m_total = 0;
-    QString m_lastShown;
-    bool m_barDrawn = false;
+    void refresh();
+    void drawInPlace();
+    QString prefix(const Track &track) const;
+
+    Style m_style;
+    QList<Track> m_tracks;
+    bool m_lineDrawn = false;
     QTimer m_tracker;
 };
 

@@ -6,6 +6,7 @@
 #include "messages.h"
 #include "model/actiontable.h"
 #include "output.h"
+#include "portchoice.h"
 #include "sendsession.h"
 
 #include <QCoreApplication>
@@ -32,9 +33,7 @@ int runSend(const QStringList &arguments)
         QStringLiteral("The item to send, 1 to 33 in the summary's order (1 is Input 1 - "
                        "falling edge, 33 the Startup String)."),
         QStringLiteral("N"));
-    const QCommandLineOption port(
-        QStringLiteral("port"),
-        QStringLiteral("The device's COM port, 1 to 16 (\"3\" or \"COM3\")."), QStringLiteral("P"));
+    const QCommandLineOption port = portOption(QStringLiteral("The device's port"));
     const QCommandLineOption listen(
         QStringLiteral("listen"),
         QStringLiteral("How long to listen after the last byte, in milliseconds (default %1).")
@@ -44,14 +43,18 @@ int runSend(const QStringList &arguments)
     if (const auto status = parseArguments(parser, arguments, 1, 1))
         return *status;
     const QString subcommand = QStringLiteral("send");
-    if (!parser.isSet(item) || !parser.isSet(port))
-        return usageError(QStringLiteral("--item and --port are required"), subcommand);
+    if (!parser.isSet(item))
+        return usageError(QStringLiteral("--item is required"), subcommand);
+    const auto ports = portChoices(parser, port, subcommand);
+    if (!ports)
+        return kUsageError;
+    if (ports->size() != 1)
+        return usageError(ports->isEmpty() ? QStringLiteral("--port is required (or set QX40_PORT)")
+                                           : QStringLiteral("--port takes one port here"),
+                          subcommand);
     const auto itemNumber = parseNumber(parser.value(item), 1, kItemCount);
     if (!itemNumber)
         return usageError(QStringLiteral("--item must be 1 to 33"), subcommand);
-    const auto comPort = parseComPort(parser.value(port));
-    if (!comPort)
-        return usageError(QStringLiteral("--port must be 1 to 16"), subcommand);
     const auto listenMs = parseNumber(parser.value(listen), 0, kMaxListenMs);
     if (!listenMs)
         return usageError(QStringLiteral("--listen must be 0 to %1").arg(kMaxListenMs), subcommand);
@@ -70,7 +73,7 @@ int runSend(const QStringList &arguments)
     printOut(
         QStringLiteral("Item %1, %2: %3 bytes\n").arg(*itemNumber).arg(chosen.name).arg(onTheLine));
     SendSession session(std::move(steps), input.configuration.baudRate.toInt(), *listenMs);
-    session.start(*comPort);
+    session.start(ports->constFirst());
     return QCoreApplication::exec();
 }
 

@@ -2,7 +2,6 @@
 
 #include "exitstatus.h"
 #include "link/porterror.h"
-#include "link/portnames.h"
 #include "messages.h"
 #include "output.h"
 #include "texts/usertexts.h"
@@ -17,10 +16,10 @@ constexpr int kBytesPerLine = 16;
 constexpr int kBitsPerByte = 10;
 
 // As the upload reports a port error: a busy port with the reason, any other with its number.
-int reportPortError(const Failure &error, int comPort, const QString &device)
+int reportPortError(const Failure &error, const QString &portName, const QString &device)
 {
     if (isPortUnavailable(error)) {
-        printErr(portNotAvailableLines(comPort, device));
+        printErr(portNotAvailableLines(portName, device));
         return kPortNotAvailable;
     }
     printErr(errorNumberText(error.number) + QLatin1Char('\n') + errorMsgText(error.description) +
@@ -41,7 +40,7 @@ SendSession::SendSession(QList<SendStep> steps, int baudRate, int listenMs, QObj
     connect(&m_port, &SerialPort::received, this, &SendSession::onReceived);
     // The port is closed by then, and reports a lost line once, as the upload's does.
     connect(&m_port, &SerialPort::failed, this, [this](const Failure &error) {
-        end(reportPortError(error, m_comPort, portDevice(m_comPort)));
+        end(reportPortError(error, m_portChoice.name, m_device));
     });
     connect(&m_interruption, &Interruption::interrupted, this, [this] {
         m_port.close();
@@ -51,23 +50,21 @@ SendSession::SendSession(QList<SendStep> steps, int baudRate, int listenMs, QObj
     });
 }
 
-void SendSession::start(int comPort)
+void SendSession::start(const PortChoice &port)
 {
-    m_comPort = comPort;
-    const QString device = portDevice(comPort);
-    if (device.isEmpty()) {
-        end(reportPortError(
-            portErrorFor(QSerialPort::DeviceNotFoundError,
-                         QStringLiteral("No serial device for COM") + QString::number(comPort)),
-            comPort, device));
+    m_portChoice = port;
+    m_device = port.device();
+    if (m_device.isEmpty()) {
+        end(reportPortError(portErrorFor(QSerialPort::DeviceNotFoundError,
+                                         QStringLiteral("No serial device for ") + port.name),
+                            port.name, m_device));
         return;
     }
-    if (const std::optional<Failure> error = m_port.open(device, m_baudRate)) {
-        end(reportPortError(*error, comPort, device));
+    if (const std::optional<Failure> error = m_port.open(m_device, m_baudRate)) {
+        end(reportPortError(*error, port.name, m_device));
         return;
     }
-    printOut(
-        QStringLiteral("COM%1 (%2) at %3 baud, 8N1\n").arg(comPort).arg(device).arg(m_baudRate));
+    printOut(QStringLiteral("%1 (%2) at %3 baud, 8N1\n").arg(port.name, m_device).arg(m_baudRate));
     m_clock.start();
     nextStep();
 }

@@ -2,6 +2,7 @@
 
 #include "interruption.h"
 #include "link/serialport.h"
+#include "portchoice.h"
 #include "sendplan.h"
 
 #include <QElapsedTimer>
@@ -20,7 +21,7 @@ public:
     SendSession(QList<SendStep> steps, int baudRate, int listenMs, QObject *parent = nullptr);
 
     // Opens the device and starts sending; call before the event loop runs.
-    void start(int comPort);
+    void start(const PortChoice &port);
 
 private:
     void nextStep();
@@ -33,7 +34,8 @@ private:
     QList<SendStep> m_steps;
     int m_baudRate;
     int m_listenMs;
-    int m_comPort = 0;
+    PortChoice m_portChoice;
+    QString m_device;
     qsizetype m_stepIndex = -1;
     SerialPort m_port;
     QTimer m_pause;

@@ -1,129 +1,182 @@
 #include "uploadsession.h"
 
 #include "exitstatus.h"
-#include "link/portnames.h"
-#include "link/progress.h"
-#include "messages.h"
 #include "output.h"
-#include "texts/uploadmessages.h"
 
 #include <QCoreApplication>
 
 namespace qx40::cli {
 
-UploadSession::UploadSession(const Configuration &configuration, int comPort, bool repeat,
-                             QObject *parent)
-    : QObject(parent), m_configuration(configuration), m_comPort(comPort), m_repeat(repeat),
-      m_progress(stdoutIsTerminal(), [this] { return m_upload.progressCount(); })
+namespace {
+
+ProgressDisplay::Style progressStyle(UploadSession::Verbosity verbosity)
 {
-    connect(&m_upload, &Upload::synchronised, this,
-            [this] { m_progress.start(m_upload.progressTotal()); });
-    connect(&m_upload, &Upload::finished, this, &UploadSession::onFinished);
+    if (verbosity == UploadSession::Verbosity::Quiet)
+        return ProgressDisplay::Style::Quiet;
+    // The exchange log is line by line, which a bar in place would tear.
+    if (verbosity == UploadSession::Verbosity::Verbose || !progressDrawnInPlace())
+        return ProgressDisplay::Style::Lines;
+    return ProgressDisplay::Style::InPlace;
+}
+
+QString hexByte(quint8 byte)
+{
+    return QStringLiteral("%1").arg(byte, 2, 16, QLatin1Char('0')).toUpper();
+}
+
+} // namespace
+
+UploadSession::UploadSession(const Configuration &configuration, const QList<PortChoice> &ports,
+                             const Options &options, const UploadTimings &timings, QObject *parent)
+    : QObject(parent), m_options(options),
+      m_progress(progressStyle(options.verbosity), timings.progressRefreshMs),
+      m_configuration(configuration), m_timings(timings)
+{
+    UploadRun::Options runOptions;
+    runOptions.wait = options.wait;
+    runOptions.count = options.count;
+    runOptions.file = options.file;
+    for (const PortChoice &port : ports) {
+        m_runs.push_back(std::make_unique<UploadRun>(port, configuration, runOptions, timings));
+        UploadRun &run = *m_runs.back();
+        const int track =
+            m_progress.addTrack(port.name, [&run] { return run.upload().progressCount(); });
+        connect(&run, &UploadRun::boxStarted, this,
+                [this, track](int total) { m_progress.start(track, total); });
+        connect(&run, &UploadRun::boxDone, this,
+                [this, &run, track](const BoxResult &result) { onBoxDone(run, track, result); });
+        connect(&run, &UploadRun::waiting, this,
+                [this, &run](const QString &what) { chatter(portPrefix(run) + what + '\n'); });
+        connect(&run, &UploadRun::problem, this, [this, &run](const QString &text, int) {
+            m_progress.clearLine();
+            printErr(QStringLiteral("qx40-cli: %1: %2\n").arg(run.port().name, text));
+        });
+        connect(&run, &UploadRun::ended, this, &UploadSession::onRunEnded);
+        if (options.verbosity == Verbosity::Verbose)
+            logExchanges(run);
+    }
     connect(&m_interruption, &Interruption::interrupted, this, &UploadSession::onInterrupted);
     connect(&m_input, &LineReader::lineRead, this, [this](const QByteArray &line) {
         // A terminal echoes the Enter; from a file or pipe the prompt's line is ended here.
         if (!stdinIsTerminal())
-            printOut(QStringLiteral("\n"));
+            printErr(QStringLiteral("\n"));
         if (line.trimmed().toLower() == "q")
             end(m_lastFailure);
         else
-            startUpload();
+            start();
     });
     connect(&m_input, &LineReader::ended, this, [this] {
-        printOut(QStringLiteral("\n"));
+        printErr(QStringLiteral("\n"));
         end(m_lastFailure);
     });
 }
 
 void UploadSession::start()
 {
-    startUpload();
-}
-
-void UploadSession::startUpload()
-{
-    printOut(QStringLiteral("Uploading to COM%1 (%2); the box's switch must stand at PRG.\n")
-                 .arg(m_comPort)
-                 .arg(portDevice(m_comPort).isEmpty() ? QStringLiteral("no device")
-                                                      : portDevice(m_comPort)));
-    m_upload.start(m_comPort, m_configuration);
-}
-
-int UploadSession::statusFor(const UploadOutcome &outcome)
-{
-    switch (outcome.kind) {
-    case UploadOutcome::Kind::Success:
-        return kSuccess;
-    case UploadOutcome::Kind::NoSync:
-        return kNoSync;
-    case UploadOutcome::Kind::Unacknowledged:
-        return kUnacknowledged;
-    case UploadOutcome::Kind::PortBusy:
-        return kPortNotAvailable;
-    case UploadOutcome::Kind::Error:
-        return kPortError;
-    case UploadOutcome::Kind::Aborted:
-        return kInterrupted; // the signal's own status replaces it
+    for (const auto &run : m_runs) {
+        if (!m_options.wait) {
+            const QString device = run->port().device();
+            chatter(QStringLiteral("Uploading to %1 (%2); the box's switch must stand at PRG.\n")
+                        .arg(run->port().name,
+                             device.isEmpty() ? QStringLiteral("no device") : device));
+        }
+        run->start();
     }
-    return kPortError;
 }
 
-void UploadSession::report(const UploadOutcome &outcome)
+QString UploadSession::portPrefix(const UploadRun &run) const
 {
-    if (outcome.kind == UploadOutcome::Kind::Aborted) {
-        printErr(QStringLiteral("Interrupted by %1: the upload was stopped and the port closed. "
-                                "The box is not programmed; start the upload again.\n")
-                     .arg(m_interruption.cause()));
+    return m_runs.size() > 1 || m_options.wait ? run.port().name + QStringLiteral(": ") : QString();
+}
+
+void UploadSession::chatter(const QString &text)
+{
+    if (m_options.verbosity == Verbosity::Quiet)
         return;
-    }
-    QString text;
-    for (const UploadMessage &message : uploadReport(outcome).messages)
-        text += message.text + QLatin1Char('\n');
-    if (outcome.kind == UploadOutcome::Kind::Success) {
-        printOut(text);
-        return;
-    }
-    if (outcome.kind == UploadOutcome::Kind::PortBusy)
-        text = portNotAvailableLines(m_comPort, portDevice(m_comPort));
+    m_progress.clearLine();
     printErr(text);
 }
 
-void UploadSession::onFinished(const UploadOutcome &outcome)
+void UploadSession::logExchanges(UploadRun &run)
 {
-    const bool succeeded = outcome.kind == UploadOutcome::Kind::Success;
-    m_progress.finish(succeeded);
-    report(outcome);
-    const int status = outcome.kind == UploadOutcome::Kind::Aborted ? m_interruption.exitStatus()
-                                                                    : statusFor(outcome);
+    auto sentAt = std::make_shared<QElapsedTimer>();
+    const QString name = run.port().name;
+    connect(&run.upload(), &Upload::byteSent, this, [this, sentAt, name](quint8 byte) {
+        sentAt->start();
+        printErr(QStringLiteral("%1: sent %2\n").arg(name, hexByte(byte)));
+    });
+    connect(&run.upload(), &Upload::bytesReceived, this,
+            [this, sentAt, name](const QByteArray &bytes) {
+                QStringList shown;
+                for (const char byte : bytes)
+                    shown << hexByte(quint8(byte));
+                printErr(QStringLiteral("%1: reply %2 after %3 ms\n")
+                             .arg(name, shown.join(QLatin1Char(' ')))
+                             .arg(sentAt->isValid() ? sentAt->elapsed() : 0));
+            });
+    connect(&run.upload(), &Upload::replyTimedOut, this, [this, name] {
+        printErr(QStringLiteral("%1: no reply in %2 ms\n").arg(name).arg(m_timings.replyTimeoutMs));
+    });
+}
+
+void UploadSession::onBoxDone(UploadRun &run, int track, const BoxResult &result)
+{
+    const bool succeeded = result.outcome.kind == UploadOutcome::Kind::Success;
+    m_progress.finish(track, succeeded);
+    m_progress.clearLine();
     if (succeeded) {
         ++m_succeeded;
     } else {
         ++m_failed;
-        m_lastFailure = status;
+        m_lastFailure = result.status;
     }
-    if (!m_repeat || outcome.kind == UploadOutcome::Kind::Aborted) {
-        end(status);
+    if (m_options.json)
+        writeOut(boxJsonLine(result));
+    if (succeeded) {
+        if (!m_options.json && m_options.verbosity != Verbosity::Quiet)
+            printOut(boxReportText(result, portPrefix(run)));
         return;
     }
-    askForNextBox();
+    printErr(boxReportText(result, portPrefix(run)));
+}
+
+void UploadSession::onRunEnded()
+{
+    const bool allEnded = std::all_of(m_runs.cbegin(), m_runs.cend(),
+                                      [](const auto &run) { return run->hasEnded(); });
+    if (!allEnded || m_ended)
+        return;
+    if (m_options.repeat && !m_interruption.isInterrupted()) {
+        askForNextBox();
+        return;
+    }
+    int status = kSuccess;
+    for (const auto &run : m_runs)
+        status = qMax(status, run->status());
+    if (m_options.repeat)
+        status = m_lastFailure;
+    end(status);
 }
 
 void UploadSession::askForNextBox()
 {
-    printOut(QStringLiteral("Connect the next box and press Enter (q and Enter, or Ctrl+D, to "
+    printErr(QStringLiteral("Connect the next box and press Enter (q and Enter, or Ctrl+D, to "
                             "finish): "));
     m_input.requestLine();
 }
 
 void UploadSession::onInterrupted()
 {
-    if (m_upload.isRunning()) {
-        // finished(Aborted) follows at once, with the port closed.
-        m_upload.abort();
+    const bool running = std::any_of(m_runs.cbegin(), m_runs.cend(),
+                                     [](const auto &run) { return !run->hasEnded(); });
+    if (!running) {
+        // At the prompt between boxes.
+        printErr(QStringLiteral("\n"));
+        end(m_interruption.exitStatus());
         return;
     }
-    printOut(QStringLiteral("\n"));
-    end(m_interruption.exitStatus());
+    for (const auto &run : m_runs)
+        run->stop(m_interruption.cause(), m_interruption.exitStatus());
 }
 
 void UploadSession::end(int status)
@@ -131,9 +184,17 @@ void UploadSession::end(int status)
     if (m_ended)
         return;
     m_ended = true;
-    if (m_repeat) {
-        printOut(
-            QStringLiteral("Boxes programmed: %1, failed: %2\n").arg(m_succeeded).arg(m_failed));
+    m_progress.clearLine();
+    if (m_options.repeat || m_options.wait) {
+        QString tally;
+        for (const auto &run : m_runs) {
+            const int succeeded = m_options.repeat ? m_succeeded : run->succeeded();
+            const int failed = m_options.repeat ? m_failed : run->failed();
+            tally +=
+                portPrefix(*run) +
+                QStringLiteral("Boxes programmed: %1, failed: %2\n").arg(succeeded).arg(failed);
+        }
+        (m_options.json ? printErr : printOut)(tally);
     }
     QCoreApplication::exit(status);
 }

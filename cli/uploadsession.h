@@ -2,45 +2,63 @@
 
 #include "interruption.h"
 #include "linereader.h"
-#include "link/upload.h"
 #include "model/configuration.h"
+#include "portchoice.h"
 #include "progressdisplay.h"
+#include "uploadrun.h"
 
+#include <QElapsedTimer>
 #include <QObject>
+#include <memory>
+#include <vector>
 
 namespace qx40::cli {
 
-// One upload, or with repeat one box after another, on the event loop. Ends the application
-// with the exit status.
+// The upload command on the event loop: one port or several at once, each its own run, with
+// progress and reports; with repeat one box after another on Enter. Ends the application with
+// the worst status of them all.
 class UploadSession : public QObject
 {
     Q_OBJECT
 
 public:
-    UploadSession(const Configuration &configuration, int comPort, bool repeat,
+    enum class Verbosity { Quiet, Normal, Verbose };
+    struct Options
+    {
+        QString file;
+        bool repeat = false;
+        bool wait = false;
+        int count = 0;
+        bool json = false;
+        Verbosity verbosity = Verbosity::Normal;
+    };
+
+    // timings must outlive the session.
+    UploadSession(const Configuration &configuration, const QList<PortChoice> &ports,
+                  const Options &options, const UploadTimings &timings = defaultUploadTimings(),
                   QObject *parent = nullptr);
 
-    // Starts the first upload; call before the event loop runs.
+    // Starts every port's run; call before the event loop runs.
     void start();
 
-    // The status for how an upload ended.
-    static int statusFor(const UploadOutcome &outcome);
-
 private:
-    void startUpload();
-    void onFinished(const UploadOutcome &outcome);
-    void report(const UploadOutcome &outcome);
+    void logExchanges(UploadRun &run);
+    void onBoxDone(UploadRun &run, int track, const BoxResult &result);
+    void onRunEnded();
     void askForNextBox();
     void onInterrupted();
+    void chatter(const QString &text);
+    QString portPrefix(const UploadRun &run) const;
     void end(int status);
 
-    Configuration m_configuration;
-    int m_comPort;
-    bool m_repeat;
-    Upload m_upload;
+    Options m_options;
+    std::vector<std::unique_ptr<UploadRun>> m_runs;
     ProgressDisplay m_progress;
     Interruption m_interruption;
     LineReader m_input;
+    Configuration m_configuration;
+    const UploadTimings &m_timings;
+    // With repeat: the tally over every box, and the last failure's status.
     int m_succeeded = 0;
     int m_failed = 0;
     int m_lastFailure = 0;

@@ -39,6 +39,8 @@ public:
     void cancel();
 
     int replyStatus() const { return m_replyStatus; }
+    // The string's byte last sent, from 1; 0 before the first.
+    int stringPosition() const { return int(m_position); }
     bool isWaiting() const { return m_waiting; }
     int progressCount() const { return m_progressCount; }
     void resetProgressCount() { m_progressCount = 0; }

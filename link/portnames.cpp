@@ -80,4 +80,14 @@ QString portDevice(int n)
 #endif
 }
 
+QString deviceAtPath(const QString &path)
+{
+#ifdef Q_OS_WIN
+    return path;
+#else
+    const QString target = QFileInfo(path).canonicalFilePath();
+    return target.isEmpty() ? path : target;
+#endif
+}
+
 } // namespace qx40

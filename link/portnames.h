@@ -23,4 +23,9 @@ QString portLinkPath(int n);
 // COM5-COM12 /dev/ttyUSB0-7 and COM13-COM16 /dev/ttyACM0-3.
 QString portDevice(int n);
 
+// The device that a path names. A link (as those in /dev/serial/by-id are) gives its target,
+// so that every opener locks the same device whatever name it used; a path that does not exist
+// stays as given, for the opening to report.
+QString deviceAtPath(const QString &path);
+
 } // namespace qx40

@@ -10,15 +10,9 @@ namespace qx40 {
 
 namespace {
 
-UploadOutcome errorOutcome(const Failure &error, UploadOutcome::Stage stage, int item)
+UploadOutcome::Kind errorKind(const Failure &error)
 {
-    UploadOutcome outcome;
-    outcome.kind =
-        isPortUnavailable(error) ? UploadOutcome::Kind::PortBusy : UploadOutcome::Kind::Error;
-    outcome.stage = stage;
-    outcome.item = item;
-    outcome.failure = error;
-    return outcome;
+    return isPortUnavailable(error) ? UploadOutcome::Kind::PortBusy : UploadOutcome::Kind::Error;
 }
 
 } // namespace
@@ -30,6 +24,7 @@ public:
     UploadEngine(Upload &upload, const UploadTimings &timings);
 
     bool start(int comPort, const Configuration &configuration);
+    bool start(const QString &device, const Configuration &configuration, const QString &noDevice);
     void finish(const UploadOutcome &outcome);
     void finishLater(const UploadOutcome &outcome);
     void finishLater(const Failure &error);
@@ -40,6 +35,7 @@ public:
     const UploadTimings &m_timings;
     QTimer m_timer1;
     int m_progressTotal = 0;
+    int m_bytesSent = 0;
     bool m_running = false;
     // Tells a report queued by one start() from the next start().
     int m_generation = 0;
@@ -55,12 +51,22 @@ UploadEngine::UploadEngine(Upload &upload, const UploadTimings &timings)
     QObject::connect(&m_sequence, &UploadSequence::waitStarted, &m_timer1,
                      [this] { m_timer1.start(m_timings.replyTimeoutMs); });
     QObject::connect(&m_sequence, &UploadSequence::waitEnded, &m_timer1, &QTimer::stop);
-    QObject::connect(&m_sequence, &UploadSequence::writeRequested, &m_port,
-                     qOverload<char>(&SerialPort::write));
-    QObject::connect(&m_port, &SerialPort::received, &m_sequence, &UploadSequence::received);
+    QObject::connect(&m_sequence, &UploadSequence::writeRequested, &m_upload, [this](char byte) {
+        ++m_bytesSent;
+        m_port.write(byte);
+        emit m_upload.byteSent(quint8(byte));
+    });
+    QObject::connect(&m_port, &SerialPort::received, &m_upload, [this](const QByteArray &bytes) {
+        emit m_upload.bytesReceived(bytes);
+        m_sequence.received(bytes);
+    });
+    QObject::connect(&m_timer1, &QTimer::timeout, &m_upload, &Upload::replyTimedOut);
     QObject::connect(&m_port, &SerialPort::failed, &m_upload, [this](const Failure &error) {
-        if (m_running)
-            finish(errorOutcome(error, m_sequence.stage(), m_sequence.item()));
+        if (m_running) {
+            UploadOutcome outcome = m_sequence.outcomeHere(errorKind(error));
+            outcome.failure = error;
+            finish(outcome);
+        }
     });
     QObject::connect(&m_sequence, &UploadSequence::synchronised, &m_upload, &Upload::synchronised);
     // Finishing closes the port, which is better not done inside its own readyRead.
@@ -70,11 +76,19 @@ UploadEngine::UploadEngine(Upload &upload, const UploadTimings &timings)
 
 bool UploadEngine::start(int comPort, const Configuration &configuration)
 {
+    return start(portDevice(comPort), configuration,
+                 QStringLiteral("No serial device for COM") + QString::number(comPort));
+}
+
+bool UploadEngine::start(const QString &device, const Configuration &configuration,
+                         const QString &noDevice)
+{
     if (m_running)
         return false;
     m_running = true;
     ++m_generation;
     m_progressTotal = progressTotalFor(configuration);
+    m_bytesSent = 0;
     m_sequence.resetProgressCount();
 
     if (!baudRateBytes(configuration.baudRate)) {
@@ -82,11 +96,8 @@ bool UploadEngine::start(int comPort, const Configuration &configuration)
                      QStringLiteral("Unknown baud rate: ") + configuration.baudRate});
         return true;
     }
-    const QString device = portDevice(comPort);
     if (device.isEmpty()) {
-        finishLater(
-            portErrorFor(QSerialPort::DeviceNotFoundError,
-                         QStringLiteral("No serial device for COM") + QString::number(comPort)));
+        finishLater(portErrorFor(QSerialPort::DeviceNotFoundError, noDevice));
         return true;
     }
     if (const auto error = m_port.open(device)) {
@@ -111,7 +122,10 @@ void UploadEngine::finishLater(const UploadOutcome &outcome)
 
 void UploadEngine::finishLater(const Failure &error)
 {
-    finishLater(errorOutcome(error, UploadOutcome::Stage::Sync, 0));
+    UploadOutcome outcome;
+    outcome.kind = errorKind(error);
+    outcome.failure = error;
+    finishLater(outcome);
 }
 
 void UploadEngine::finish(const UploadOutcome &outcome)
@@ -141,6 +155,11 @@ bool Upload::start(int comPort, const Configuration &configuration)
     return m_engine->start(comPort, configuration);
 }
 
+bool Upload::start(const QString &device, const Configuration &configuration)
+{
+    return m_engine->start(device, configuration, QStringLiteral("No serial device given"));
+}
+
 bool Upload::isRunning() const
 {
     return m_engine->m_running;
@@ -153,13 +172,8 @@ bool Upload::isPortOpen() const
 
 void Upload::abort()
 {
-    if (m_engine->m_running) {
-        UploadOutcome outcome;
-        outcome.kind = UploadOutcome::Kind::Aborted;
-        outcome.stage = m_engine->m_sequence.stage();
-        outcome.item = m_engine->m_sequence.item();
-        m_engine->finish(outcome);
-    }
+    if (m_engine->m_running)
+        m_engine->finish(m_engine->m_sequence.outcomeHere(UploadOutcome::Kind::Aborted));
 }
 
 int Upload::progressCount() const
@@ -170,6 +184,11 @@ int Upload::progressCount() const
 int Upload::progressTotal() const
 {
     return m_engine->m_progressTotal;
+}
+
+int Upload::bytesSent() const
+{
+    return m_engine->m_bytesSent;
 }
 
 } // namespace qx40

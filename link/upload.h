@@ -27,6 +27,8 @@ public:
     // Starts sending a snapshot of configuration to COM<comPort>. Refused (false) while an
     // upload runs. Opening failures are reported through finished(), never synchronously.
     bool start(int comPort, const Configuration &configuration);
+    // The same on a device named by its path.
+    bool start(const QString &device, const Configuration &configuration);
     bool isRunning() const;
     // The port is open: true from a successful opening in start() until the upload ends.
     bool isPortOpen() const;
@@ -37,12 +39,18 @@ public:
     // Both keep their values after the upload ends, for the final refresh.
     int progressCount() const;
     int progressTotal() const;
+    // Bytes written to the line since the last start, the sync byte included.
+    int bytesSent() const;
 
 signals:
     // The box answered the sync byte; progress counting starts.
     void synchronised();
     // Once per start(), always from the event loop or abort(); the port is closed by then.
     void finished(const qx40::UploadOutcome &outcome);
+    // The exchange as it happens, for whoever logs it.
+    void byteSent(quint8 byte);
+    void bytesReceived(const QByteArray &bytes);
+    void replyTimedOut();
 
 private:
     std::unique_ptr<UploadEngine> m_engine;

@@ -24,6 +24,10 @@ struct UploadOutcome
     Kind kind = Kind::Success;
     Stage stage = Stage::Sync;
     int item = 0; // 1 to 33 at the length and string stages
+    // The byte of its stage that was under way: 1 to byteCount (the baud rate has two, an item's
+    // string its length, every other stage one).
+    int byte = 0;
+    int byteCount = 0;
     // Set for PortBusy and Error.
     std::optional<Failure> failure;
 };

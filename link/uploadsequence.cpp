@@ -61,18 +61,50 @@ int UploadSequence::item() const
     return m_steps.empty() ? 0 : m_steps[m_current].item;
 }
 
+int UploadSequence::byte() const
+{
+    if (m_steps.empty())
+        return 0;
+    const Step &step = m_steps[m_current];
+    if (step.stage == UploadOutcome::Stage::String)
+        return m_exchange.stringPosition();
+    // The baud rate's two bytes are two steps.
+    if (step.stage == UploadOutcome::Stage::BaudRate && m_current > 0 &&
+        m_steps[m_current - 1].stage == UploadOutcome::Stage::BaudRate)
+        return 2;
+    return 1;
+}
+
+int UploadSequence::byteCount() const
+{
+    if (m_steps.empty())
+        return 0;
+    const Step &step = m_steps[m_current];
+    if (step.stage == UploadOutcome::Stage::String)
+        return int(step.bytes.size());
+    return step.stage == UploadOutcome::Stage::BaudRate ? 2 : 1;
+}
+
+UploadOutcome UploadSequence::outcomeHere(UploadOutcome::Kind kind) const
+{
+    UploadOutcome outcome;
+    outcome.kind = kind;
+    outcome.stage = stage();
+    outcome.item = item();
+    outcome.byte = byte();
+    outcome.byteCount = byteCount();
+    return outcome;
+}
+
 void UploadSequence::onDone(bool acknowledged)
 {
     if (!m_running)
         return;
     const Step &step = m_steps[m_current];
     if (!acknowledged) {
-        UploadOutcome outcome;
-        outcome.kind = step.stage == UploadOutcome::Stage::Sync
-                           ? UploadOutcome::Kind::NoSync
-                           : UploadOutcome::Kind::Unacknowledged;
-        outcome.stage = step.stage;
-        outcome.item = step.item;
+        const UploadOutcome outcome = outcomeHere(step.stage == UploadOutcome::Stage::Sync
+                                                      ? UploadOutcome::Kind::NoSync
+                                                      : UploadOutcome::Kind::Unacknowledged);
         stop();
         emit finished(outcome);
         return;

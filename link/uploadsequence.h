@@ -26,6 +26,11 @@ public:
     // The stage of the byte being exchanged, or of the last one.
     UploadOutcome::Stage stage() const;
     int item() const;
+    // Where in that stage: the byte under way, from 1, and the stage's byte count.
+    int byte() const;
+    int byteCount() const;
+    // The outcome of the exchange under way ending now, with where it stood.
+    UploadOutcome outcomeHere(UploadOutcome::Kind kind) const;
     // Bytes acknowledged since the last start.
     int progressCount() const { return m_exchange.progressCount(); }
     void resetProgressCount() { m_exchange.resetProgressCount(); }

@@ -9,6 +9,10 @@ struct UploadTimings
 {
     int replyTimeoutMs = 500;
     int progressRefreshMs = 500;
+    // Between boxes (link/boxwatch.h): how long the line must stay silent before the box just
+    // programmed counts as gone, and how many checks it may answer before the watch gives up.
+    int boxGoneSilenceMs = 1000;
+    int boxWatchChecks = 2000;
 };
 
 // The program's own figures.

@@ -2,9 +2,9 @@
 
 #include "config/library.h"
 #include "link/uploadoutcome.h"
-#include "ui/messageboxes.h"
 #include "texts/uploadmessages.h"
 #include "texts/usertexts.h"
+#include "ui/messageboxes.h"
 
 namespace qx40 {
 

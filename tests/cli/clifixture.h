@@ -42,6 +42,8 @@ public:
         auto process = std::make_unique<QProcess>();
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QStringLiteral("XDG_DATA_HOME"), m_dataHome.path());
+        // The tests name their ports themselves.
+        environment.remove(QStringLiteral("QX40_PORT"));
         process->setProcessEnvironment(environment);
         process->setProgram(QStringLiteral(QX40_CLI_PATH));
         process->setArguments(arguments);

@@ -10,12 +10,14 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QRegularExpression>
 #include <QSerialPort>
 #include <QtTest>
 #include <csignal>
 #include <dirent.h>
 #include <fcntl.h>
 #include <grp.h>
+#include <sys/ioctl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -89,7 +91,16 @@ private slots:
     void aPortWithoutPermissionSaysWhy();
     void uploadToAPortWithoutDevice();
     void uploadOnALostLine();
+    void uploadOnATerminalDrawsABar_data();
     void uploadOnATerminalDrawsABar();
+    void uploadNamesThePortAnyWay_data();
+    void uploadNamesThePortAnyWay();
+    void uploadQuietAndVerbose();
+    void uploadToSeveralPortsAtOnce_data();
+    void uploadToSeveralPortsAtOnce();
+    void waitProgramsOneBoxAfterAnother();
+    void waitFollowsAnAdapterThatIsPulled();
+    void waitEndsWithATallyOnCtrlC();
     void uploadFileErrors_data();
     void uploadFileErrors();
     void endingSignalsStopTheUploadCleanly_data();
@@ -133,6 +144,18 @@ void TestCli::usageErrors_data()
     QTest::newRow("upload without a port") << QStringList{"upload", file};
     QTest::newRow("upload to COM17") << QStringList{"upload", file, "--port", "COM17"};
     QTest::newRow("upload to port 0") << QStringList{"upload", file, "--port", "0"};
+    QTest::newRow("upload to an empty port") << QStringList{"upload", file, "--port", ""};
+    QTest::newRow("upload to one port twice")
+        << QStringList{"upload", file, "-p", "5", "-p", "COM5"};
+    QTest::newRow("repeat to two ports")
+        << QStringList{"upload", file, "-p", "5", "-p", "6", "--repeat"};
+    QTest::newRow("repeat and wait")
+        << QStringList{"upload", file, "-p", "5", "--repeat", "--wait"};
+    QTest::newRow("count without wait") << QStringList{"upload", file, "-p", "5", "--count", "2"};
+    QTest::newRow("count 0") << QStringList{"upload", file, "-p", "5", "--wait", "--count", "0"};
+    QTest::newRow("quiet and verbose") << QStringList{"upload", file, "-p", "5", "-q", "-v"};
+    QTest::newRow("send to two ports")
+        << QStringList{"send", file, "--item", "1", "-p", "3", "-p", "4"};
     QTest::newRow("send without an item") << QStringList{"send", file, "--port", "3"};
     QTest::newRow("send item 34") << QStringList{"send", file, "--item", "34", "--port", "3"};
     QTest::newRow("send item 0") << QStringList{"send", file, "--item", "0", "--port", "3"};
@@ -182,15 +205,27 @@ void TestCli::upload_data()
     QTest::newRow("success") << SimulatorOptions{} << 0 << QByteArray() << 39;
     SimulatorOptions silent;
     silent.answerSync = false;
-    QTest::newRow("no answer to the sync byte") << silent << 8 << kMessageA << 1;
+    QTest::newRow("no answer to the sync byte")
+        << silent << 8 << kMessageA + "qx40-cli: COM5: the upload stopped at the sync byte\n"
+        << 1;
     SimulatorOptions stops;
     stops.stopAnsweringAt = 3;
     QTest::newRow("the second baud-rate byte unacknowledged")
-        << stops << 9 << kMessageB + kMessageA << 3;
+        << stops << 9
+        << kMessageB + kMessageA + "qx40-cli: COM5: the upload stopped at baud-rate byte 2 of 2\n"
+        << 3;
     SimulatorOptions stopsInString;
     stopsInString.stopAnsweringAt = 7;
     QTest::newRow("a string byte unacknowledged")
-        << stopsInString << 9 << kMessageB + kMessageA << 7;
+        << stopsInString << 9
+        << kMessageB + kMessageA + "qx40-cli: COM5: the upload stopped at item 1, byte 2 of 2\n"
+        << 7;
+    SimulatorOptions stopsAtALength;
+    stopsAtALength.stopAnsweringAt = 8;
+    QTest::newRow("a length byte unacknowledged")
+        << stopsAtALength << 9
+        << kMessageB + kMessageA + "qx40-cli: COM5: the upload stopped at item 2, its length byte\n"
+        << 8;
 }
 
 void TestCli::upload()
@@ -207,15 +242,18 @@ void TestCli::upload()
         {"upload", fixture("worked-example.qxc"), "--port", "COM" + QString::number(kBoxPort)});
     QVERIFY(!result.crashed);
     QCOMPARE(result.status, status);
-    QCOMPARE(result.err, err);
     QCOMPARE(box->lastUpload(), workedExampleOnTheWire().left(bytesAtTheBox));
     QVERIFY(isFree(box->devicePath()));
+    // Results on standard output; remarks and progress on standard error.
+    QVERIFY(result.err.startsWith("Uploading to COM5 ("));
+    QVERIFY(!result.err.contains('\r') && !result.err.contains('\x1b'));
     if (status == 0) {
+        QCOMPARE(result.out, QByteArray("Upload completed successfully!\n"));
         // Not a terminal: plain progress lines, the last one at 100 %.
-        QVERIFY(result.out.endsWith("Progress: 100 %\nUpload completed successfully!\n"));
-        QVERIFY(!result.out.contains('\r'));
+        QVERIFY(result.err.endsWith("Progress: 100 %\n"));
     } else {
-        QVERIFY(!result.out.contains("Upload completed"));
+        QCOMPARE(result.out, QByteArray());
+        QVERIFY2(result.err.endsWith(err), result.err.constData());
     }
 }
 
@@ -229,8 +267,8 @@ void TestCli::uploadToABusyPort()
 
     const CliResult result = f.run({"upload", fixture("worked-example.qxc"), "--port", "5"});
     QCOMPARE(result.status, 7);
-    QCOMPARE(result.err, kPortNotAvailable + "qx40-cli: COM5: " + box->devicePath().toUtf8() +
-                             " is held by another program.\n");
+    QVERIFY(result.err.endsWith(kPortNotAvailable + "qx40-cli: COM5: " +
+                                box->devicePath().toUtf8() + " is held by another program.\n"));
     QVERIFY(box->received().isEmpty());
 }
 
@@ -267,23 +305,28 @@ void TestCli::aPortWithoutPermissionSaysWhy()
     process->start();
     const CliResult result = CliFixture::finish(*process);
     QCOMPARE(result.status, 7);
-    QCOMPARE(result.err, kPortNotAvailable + "qx40-cli: COM5: No permission to open " + device +
-                             ": only its owner \"" + QFileInfo(device).owner().toUtf8() +
-                             "\" may open it; ask the administrator to give a group of yours "
-                             "access to it (a udev rule).\n");
+    QVERIFY2(result.err.endsWith(kPortNotAvailable + "qx40-cli: COM5: No permission to open " +
+                                 device + ": only its owner \"" +
+                                 QFileInfo(device).owner().toUtf8() +
+                                 "\" may open it; ask the administrator to give a group of "
+                                 "yours access to it (a udev rule).\n"),
+             result.err.constData());
     QVERIFY(box->received().isEmpty());
 }
 
 void TestCli::uploadToAPortWithoutDevice()
 {
     CliFixture f;
-    const CliResult result = f.run({"upload", fixture("worked-example.qxc"), "--port", "9"});
+    const CliResult result =
+        f.run({"upload", fixture("worked-example.qxc"), "--port", "9", "--quiet"});
     QCOMPARE(result.status, 10);
+    // Quiet: the failure alone; nothing reached a box, so no place where it stopped.
     const QList<QByteArray> lines = result.err.split('\n');
     QCOMPARE(lines.size(), 3);
     QVERIFY(lines.at(0).startsWith("Error Number: 8"));
     QVERIFY(lines.at(1).startsWith("error msg: "));
     QVERIFY(lines.at(1).contains("COM9"));
+    QVERIFY(result.out.isEmpty());
 }
 
 void TestCli::uploadOnALostLine()
@@ -294,21 +337,46 @@ void TestCli::uploadOnALostLine()
     auto box = f.addBox(kBoxPort, hangsUp);
     QVERIFY(box);
 
-    const CliResult result = f.run({"upload", fixture("worked-example.qxc"), "--port", "5"});
+    const CliResult result = f.run({"upload", fixture("worked-example.qxc"), "--port", "5", "-q"});
     QCOMPARE(result.status, 10);
     const QList<QByteArray> lines = result.err.split('\n');
-    QCOMPARE(lines.size(), 3);
+    QCOMPARE(lines.size(), 4);
     QVERIFY(lines.at(0).startsWith("Error Number: "));
     QVERIFY(lines.at(1).startsWith("error msg: "));
-    QVERIFY(!result.out.contains("Upload completed"));
+    QCOMPARE(lines.at(2), "qx40-cli: COM5: the upload stopped at the startup-condition byte");
+    QVERIFY(result.out.isEmpty());
+}
+
+void TestCli::uploadOnATerminalDrawsABar_data()
+{
+    QTest::addColumn<int>("columns");
+    QTest::addColumn<QString>("term");
+    QTest::addColumn<QByteArray>("firstBar");
+    QTest::addColumn<QByteArray>("lastBar");
+    QTest::newRow("wide") << 120 << "xterm"
+                          << QByteArray("\r[........................................]  0 %\x1b[K")
+                          << QByteArray(
+                                 "\r[########################################]  100 %\x1b[K");
+    // Each drawing fits in 29 columns, so the terminal never wraps it into a new line.
+    QTest::newRow("narrow") << 30 << "xterm" << QByteArray("\r[....................]  0 %\x1b[K")
+                            << QByteArray("\r[####################]  100 %\x1b[K");
+    QTest::newRow("too narrow for a bar")
+        << 12 << "xterm" << QByteArray("\r0 %\x1b[K") << QByteArray("\r100 %\x1b[K");
+    // A terminal that knows no control sequences gets none.
+    QTest::newRow("dumb") << 120 << "dumb" << QByteArray("Progress: 0 %\n")
+                          << QByteArray("Progress: 100 %\n");
 }
 
 void TestCli::uploadOnATerminalDrawsABar()
 {
+    QFETCH(int, columns);
+    QFETCH(QString, term);
+    QFETCH(QByteArray, firstBar);
+    QFETCH(QByteArray, lastBar);
     CliFixture f;
     auto box = f.addBox(kBoxPort);
     QVERIFY(box);
-    // The command's output goes to a terminal of the test's own.
+    // The command's progress goes to a terminal of the test's own.
     const int master = ::posix_openpt(O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
     QVERIFY(master >= 0);
     char name[128] = {};
@@ -317,9 +385,17 @@ void TestCli::uploadOnATerminalDrawsABar()
     // Kept open by the test, so that the output stays readable after the child ends.
     const int terminal = ::open(name, O_RDWR | O_NOCTTY | O_CLOEXEC);
     QVERIFY(terminal >= 0);
+    winsize size{};
+    size.ws_row = 24;
+    size.ws_col = ushort(columns);
+    QCOMPARE(::ioctl(terminal, TIOCSWINSZ, &size), 0);
 
     auto process = f.prepare({"upload", fixture("worked-example.qxc"), "--port", "5"});
-    process->setChildProcessModifier([terminal] { ::dup2(terminal, STDOUT_FILENO); });
+    QProcessEnvironment environment = process->processEnvironment();
+    environment.insert(QStringLiteral("TERM"), term);
+    environment.remove(QStringLiteral("COLUMNS"));
+    process->setProcessEnvironment(environment);
+    process->setChildProcessModifier([terminal] { ::dup2(terminal, STDERR_FILENO); });
     process->start();
     const CliResult result = CliFixture::finish(*process);
     QByteArray shown;
@@ -328,14 +404,224 @@ void TestCli::uploadOnATerminalDrawsABar()
         shown.append(buffer, got);
     ::close(terminal);
     ::close(master);
+    // The terminal's line discipline turns each line end into CR LF.
+    shown.replace("\r\n", "\n");
 
     QCOMPARE(result.status, 0);
-    // Redrawn in place: a carriage return, the bar, then erase to the end of the line.
-    QVERIFY2(shown.contains("\r[........................................]  0 %\x1b[K"),
-             shown.constData());
-    QVERIFY(shown.contains("\r[########################################]  100 %\x1b[K"));
-    QVERIFY(!shown.contains("Progress:"));
-    QVERIFY(shown.contains("Upload completed successfully!"));
+    QVERIFY2(shown.contains(firstBar), shown.constData());
+    QVERIFY2(shown.contains(lastBar), shown.constData());
+    if (term == QLatin1String("dumb"))
+        QVERIFY(!shown.contains('\x1b') && !shown.contains('\r'));
+    else
+        QVERIFY(!shown.contains("Progress:"));
+    const QList<QByteArray> drawings = shown.split('\r');
+    for (qsizetype i = 1; i < drawings.size(); ++i) {
+        const QByteArray &drawing = drawings.at(i);
+        QVERIFY2(drawing.left(drawing.indexOf("\x1b[K")).size() < columns, drawing.constData());
+    }
+    QCOMPARE(result.out, QByteArray("Upload completed successfully!\n"));
+}
+
+void TestCli::uploadNamesThePortAnyWay_data()
+{
+    QTest::addColumn<QString>("port");         // "device" and "link" stand for the box's paths
+    QTest::addColumn<bool>("fromEnvironment"); // QX40_PORT instead of --port
+    QTest::newRow("COM name") << "COM5" << false;
+    QTest::newRow("lower case") << "com5" << false;
+    QTest::newRow("number") << "5" << false;
+    QTest::newRow("device path") << "device" << false;
+    QTest::newRow("a link to the device, as in /dev/serial/by-id") << "link" << false;
+    QTest::newRow("QX40_PORT") << "5" << true;
+    QTest::newRow("QX40_PORT with a path") << "link" << true;
+}
+
+void TestCli::uploadNamesThePortAnyWay()
+{
+    QFETCH(QString, port);
+    QFETCH(bool, fromEnvironment);
+    CliFixture f;
+    auto box = f.addBox(kBoxPort);
+    QVERIFY(box);
+    if (port == QLatin1String("device")) {
+        port = box->devicePath();
+    } else if (port == QLatin1String("link")) {
+        port = f.tempPath("usb-Maker_Adapter_A1-if00-port0");
+        QVERIFY(QFile::link(box->devicePath(), port));
+    }
+    QStringList arguments{"upload", fixture("worked-example.qxc")};
+    if (!fromEnvironment)
+        arguments << "--port" << port;
+    auto process = f.prepare(arguments);
+    QProcessEnvironment environment = process->processEnvironment();
+    if (fromEnvironment)
+        environment.insert(QStringLiteral("QX40_PORT"), port);
+    process->setProcessEnvironment(environment);
+    process->start();
+    const CliResult result = CliFixture::finish(*process);
+
+    QCOMPARE(result.status, 0);
+    QCOMPARE(result.out, QByteArray("Upload completed successfully!\n"));
+    QCOMPARE(box->lastUpload(), workedExampleOnTheWire());
+    const QByteArray named = QRegularExpression(QStringLiteral("^[0-9]+$")).match(port).hasMatch()
+                                 ? "COM" + port.toUtf8()
+                             : port.startsWith(QLatin1String("com")) ? port.toUpper().toUtf8()
+                                                                     : port.toUtf8();
+    QVERIFY2(
+        result.err.startsWith("Uploading to " + named + " (" + box->devicePath().toUtf8() + ")"),
+        result.err.constData());
+}
+
+void TestCli::uploadQuietAndVerbose()
+{
+    CliFixture f;
+    auto box = f.addBox(kBoxPort);
+    QVERIFY(box);
+    CliResult result = f.run({"upload", fixture("worked-example.qxc"), "-p", "5", "-q"});
+    QCOMPARE(result.status, 0);
+    QCOMPARE(result.out, QByteArray());
+    QCOMPARE(result.err, QByteArray());
+
+    result = f.run({"upload", fixture("worked-example.qxc"), "-p", "5", "-v"});
+    QCOMPARE(result.status, 0);
+    QCOMPARE(result.out, QByteArray("Upload completed successfully!\n"));
+    // Every byte that went out, each with the box's reply and its time.
+    const QByteArray wire = workedExampleOnTheWire();
+    QCOMPARE(result.err.count("COM5: sent "), wire.size());
+    QCOMPARE(result.err.count("COM5: reply "), wire.size());
+    QVERIFY(result.err.contains("COM5: sent AA\nCOM5: reply 0A after "));
+    QVERIFY(result.err.contains("COM5: sent 4E\nCOM5: reply 06 after "));
+    QVERIFY(!result.err.contains("no reply"));
+}
+
+void TestCli::uploadToSeveralPortsAtOnce_data()
+{
+    QTest::addColumn<bool>("json");
+    QTest::newRow("lines") << false;
+    QTest::newRow("json") << true;
+}
+
+// Each port its own outcome, the worst status for the whole.
+void TestCli::uploadToSeveralPortsAtOnce()
+{
+    QFETCH(bool, json);
+    CliFixture f;
+    auto good = f.addBox(5);
+    SimulatorOptions stops;
+    stops.stopAnsweringAt = 7;
+    auto failing = f.addBox(6, stops);
+    QVERIFY(good && failing);
+    QStringList arguments{"upload", fixture("worked-example.qxc"), "-p", "5", "-p", "COM6"};
+    if (json)
+        arguments << "--json";
+    const CliResult result = f.run(arguments);
+
+    QCOMPARE(result.status, 9);
+    QCOMPARE(good->lastUpload(), workedExampleOnTheWire());
+    QCOMPARE(failing->lastUpload(), workedExampleOnTheWire().left(7));
+    if (!json) {
+        QCOMPARE(result.out, QByteArray("COM5: Upload completed successfully!\n"));
+        QVERIFY2(result.err.contains("\nCOM6: " + kMessageB.chopped(1) + ' ' +
+                                     kMessageA.chopped(1) + " (stopped at item 1, byte 2 of 2)\n"),
+                 result.err.constData());
+        return;
+    }
+    const QList<QByteArray> lines = result.out.split('\n');
+    QCOMPARE(lines.size(), 3);
+    QVERIFY(lines.last().isEmpty());
+    QMap<QString, QJsonObject> byPort;
+    for (qsizetype i = 0; i < 2; ++i) {
+        QJsonParseError error{};
+        const QJsonDocument document = QJsonDocument::fromJson(lines.at(i), &error);
+        QCOMPARE(error.error, QJsonParseError::NoError);
+        byPort.insert(document.object().value("port").toString(), document.object());
+    }
+    const QJsonObject ok = byPort.value("COM5");
+    QCOMPARE(ok.value("file").toString(), fixture("worked-example.qxc"));
+    QCOMPARE(ok.value("device").toString(), good->devicePath());
+    QCOMPARE(ok.value("outcome").toString(), "success");
+    QCOMPARE(ok.value("status").toInt(), 0);
+    QCOMPARE(ok.value("bytes_sent").toInt(), workedExampleOnTheWire().size());
+    QVERIFY(ok.value("seconds").toDouble() > 0);
+    QVERIFY(ok.value("stopped_at").isNull());
+    const QJsonObject bad = byPort.value("COM6");
+    QCOMPARE(bad.value("outcome").toString(), "unacknowledged");
+    QCOMPARE(bad.value("status").toInt(), 9);
+    QCOMPARE(bad.value("bytes_sent").toInt(), 7);
+    const QJsonObject stoppedAt = bad.value("stopped_at").toObject();
+    QCOMPARE(stoppedAt.value("stage").toString(), "string");
+    QCOMPARE(stoppedAt.value("item").toInt(), 1);
+    QCOMPARE(stoppedAt.value("byte").toInt(), 2);
+    QCOMPARE(stoppedAt.value("of").toInt(), 2);
+    QCOMPARE(stoppedAt.value("text").toString(), "at item 1, byte 2 of 2");
+    QCOMPARE(bad.value("message").toString().toUtf8(), kMessageB + kMessageA.chopped(1));
+}
+
+// Hands-free: each box once, however long it stays on the line after its upload.
+void TestCli::waitProgramsOneBoxAfterAnother()
+{
+    CliFixture f;
+    SimulatorOptions boxes;
+    boxes.staysFor = std::chrono::milliseconds(1500);
+    boxes.awayFor = std::chrono::milliseconds(1200);
+    auto box = f.addBox(kBoxPort, boxes);
+    QVERIFY(box);
+    const CliResult result =
+        f.run({"upload", fixture("worked-example.qxc"), "-p", "5", "--wait", "--count", "3"});
+    QCOMPARE(result.status, 0);
+    QCOMPARE(box->uploadsPerBox(), (QList<int>{1, 1, 1}));
+    QCOMPARE(result.out, QByteArray("COM5: Upload completed successfully!\n"
+                                    "COM5: Upload completed successfully!\n"
+                                    "COM5: Upload completed successfully!\n"
+                                    "COM5: Boxes programmed: 3, failed: 0\n"));
+    QCOMPARE(result.err.count("COM5: the box has gone; waiting for the next box"), 2);
+}
+
+// A USB adapter goes with its box; the next one comes back under the same COM number.
+void TestCli::waitFollowsAnAdapterThatIsPulled()
+{
+    CliFixture f;
+    auto first = f.addBox(kBoxPort);
+    QVERIFY(first);
+    auto process =
+        f.start({"upload", fixture("worked-example.qxc"), "-p", "5", "--wait", "--count", "2"});
+    // Pulled once the command checks whether the box is still there, as an installer pulls a
+    // finished box.
+    QSignalSpy completed(first.get(), &BoxSimulator::uploadCompleted);
+    QVERIFY(completed.wait(kChildLimitMs));
+    QSignalSpy received(first.get(), &BoxSimulator::byteReceived);
+    QVERIFY(received.wait(kChildLimitMs));
+    first->hangUp();
+    auto second = f.addBox(kBoxPort);
+    QVERIFY(second);
+    const CliResult result = CliFixture::finish(*process);
+    QCOMPARE(result.status, 0);
+    QCOMPARE(first->uploadsPerBox(), QList<int>{1});
+    QCOMPARE(second->uploadsPerBox(), QList<int>{1});
+    QCOMPARE(second->lastUpload(), workedExampleOnTheWire());
+    QCOMPARE(result.out, QByteArray("COM5: Upload completed successfully!\n"
+                                    "COM5: Upload completed successfully!\n"
+                                    "COM5: Boxes programmed: 2, failed: 0\n"));
+}
+
+void TestCli::waitEndsWithATallyOnCtrlC()
+{
+    CliFixture f;
+    SimulatorOptions silent;
+    silent.answerSync = false;
+    auto box = f.addBox(kBoxPort, silent);
+    QVERIFY(box);
+    auto process = f.start({"upload", fixture("worked-example.qxc"), "-p", "5", "--wait"});
+    QSignalSpy received(box.get(), &BoxSimulator::byteReceived);
+    // Two sync bytes unanswered: the command is waiting for a box.
+    while (box->received().size() < 2)
+        QVERIFY(received.wait(kChildLimitMs));
+    ::kill(pid_t(process->processId()), SIGINT);
+    const CliResult result = CliFixture::finish(*process);
+    // Ending the wait is the normal end of a batch: the status is the boxes'.
+    QCOMPARE(result.status, 0);
+    QCOMPARE(result.out, QByteArray("COM5: Boxes programmed: 0, failed: 0\n"));
+    QVERIFY(result.err.startsWith("COM5: waiting for a box; its switch must stand at PRG\n"));
+    QVERIFY(isFree(box->devicePath()));
 }
 
 void TestCli::uploadFileErrors_data()
@@ -414,7 +700,7 @@ void TestCli::endingSignalsStopTheUploadCleanly_data()
     QTest::newRow("SIGTERM") << int(SIGTERM) << 143 << QByteArray("SIGTERM");
     QTest::newRow("SIGHUP, a closed terminal") << int(SIGHUP) << 129 << QByteArray("SIGHUP");
     QTest::newRow("SIGQUIT") << int(SIGQUIT) << 131 << QByteArray("SIGQUIT");
-    QTest::newRow("output closed, as by head") << 0 << 141 << QByteArray("SIGPIPE");
+    QTest::newRow("output closed, as by 2>&1 | head") << 0 << 141 << QByteArray("SIGPIPE");
 }
 
 void TestCli::endingSignalsStopTheUploadCleanly()
@@ -431,13 +717,17 @@ void TestCli::endingSignalsStopTheUploadCleanly()
     QVERIFY(writeBytes(path, writeConfiguration(longConfiguration())));
 
     auto process = f.prepare({"upload", path, "--port", "5"});
-    // The command's output goes into a pipe of the test's own, whose reader can go away.
+    // The command's output and progress go into a pipe of the test's own, whose reader can go
+    // away.
     int output[2] = {-1, -1};
     if (signal == 0) {
         // Close-on-exec: the command must not hold the reader itself.
         QCOMPARE(::pipe2(output, O_CLOEXEC), 0);
         const int writer = output[1];
-        process->setChildProcessModifier([writer] { ::dup2(writer, STDOUT_FILENO); });
+        process->setChildProcessModifier([writer] {
+            ::dup2(writer, STDOUT_FILENO);
+            ::dup2(writer, STDERR_FILENO);
+        });
     }
     process->start();
     if (signal == 0)
@@ -453,8 +743,10 @@ void TestCli::endingSignalsStopTheUploadCleanly()
 
     QVERIFY(!result.crashed);
     QCOMPARE(result.status, status);
-    QVERIFY2(result.err.startsWith("Interrupted by " + cause + ": the upload was stopped"),
-             result.err.constData());
+    // Where the output is gone, so is the line that says why.
+    if (signal != 0)
+        QVERIFY2(result.err.contains("\nInterrupted by " + cause + ": the upload was stopped"),
+                 result.err.constData());
     QVERIFY(box->lastUpload().size() < 37 + kItemCount * 20);
     QVERIFY(isFree(box->devicePath()));
 }
@@ -491,7 +783,8 @@ void TestCli::repeat()
         f.run({"upload", fixture("worked-example.qxc"), "--port", "5", "--repeat"}, input);
     QCOMPARE(result.status, status);
     QVERIFY2(result.out.endsWith(tally), result.out.constData());
-    QCOMPARE(result.out.count("Connect the next box and press Enter"), qsizetype(uploads));
+    // The prompt is a remark, on standard error.
+    QCOMPARE(result.err.count("Connect the next box and press Enter"), qsizetype(uploads));
     // The worked example holds no byte 170, so each one is an upload's sync byte.
     QCOMPARE(box->received().count('\xaa'), qsizetype(uploads));
     if (answers)
@@ -505,17 +798,18 @@ void TestCli::interruptAtThePromptGivesTheTally()
     QVERIFY(box);
     auto process = f.start({"upload", fixture("worked-example.qxc"), "--port", "5", "--repeat"});
     // Input stays open: the command waits at its prompt.
-    QSignalSpy output(process.get(), &QProcess::readyReadStandardOutput);
-    QByteArray out;
-    while (!out.contains("press Enter")) {
+    QSignalSpy remarks(process.get(), &QProcess::readyReadStandardError);
+    QByteArray err;
+    while (!err.contains("press Enter")) {
         // In the event loop, so that the box keeps answering.
-        QVERIFY(output.wait(kChildLimitMs));
-        out += process->readAllStandardOutput();
+        QVERIFY(remarks.wait(kChildLimitMs));
+        err += process->readAllStandardError();
     }
     ::kill(pid_t(process->processId()), SIGINT);
     const CliResult result = CliFixture::finish(*process);
     QCOMPARE(result.status, 130);
-    QVERIFY((out + result.out).endsWith("Boxes programmed: 1, failed: 0\n"));
+    QCOMPARE(result.out,
+             QByteArray("Upload completed successfully!\nBoxes programmed: 1, failed: 0\n"));
 }
 
 void TestCli::portsListsWhatThePortWindowLists()

@@ -1,6 +1,8 @@
 // The pieces of qx40-cli that need no process: the send plan, the formats, the arguments.
+#include "boxreport.h"
 #include "commandline.h"
 #include "messages.h"
+#include "portchoice.h"
 #include "progressdisplay.h"
 #include "sendplan.h"
 
@@ -24,6 +26,12 @@ private slots:
     void comPorts();
     void progressBar_data();
     void progressBar();
+    void progressInPlaceFitsTheTerminal_data();
+    void progressInPlaceFitsTheTerminal();
+    void portChoices_data();
+    void portChoices();
+    void whereAnUploadStopped_data();
+    void whereAnUploadStopped();
     void readerMessagesIndentFollowingLines();
 };
 
@@ -130,6 +138,106 @@ void TestCliParts::progressBar()
     QFETCH(int, total);
     QFETCH(QString, bar);
     QCOMPARE(ProgressDisplay::bar(count, total, 10), bar);
+}
+
+void TestCliParts::progressInPlaceFitsTheTerminal_data()
+{
+    QTest::addColumn<QStringList>("labels");
+    QTest::addColumn<int>("columns");
+    QTest::addColumn<QString>("line");
+    const QStringList one{QString()};
+    QTest::newRow("wide: a bar of 40")
+        << one << 200 << "[####################....................]  50 %";
+    QTest::newRow("narrow: the bar shrinks") << one << 20 << "[#####.....]  50 %";
+    QTest::newRow("too narrow for a bar: the figure") << one << 18 << "50 %";
+    QTest::newRow("no room at all") << one << 2 << "5";
+    QTest::newRow("several ports") << QStringList{"COM3", "COM4"} << 80 << "COM3 50 %  COM4 50 %";
+    QTest::newRow("several ports, cut") << QStringList{"COM3", "COM4"} << 13 << "COM3 50 %  C";
+}
+
+void TestCliParts::progressInPlaceFitsTheTerminal()
+{
+    QFETCH(QStringList, labels);
+    QFETCH(int, columns);
+    QFETCH(QString, line);
+    const QList<int> counts(labels.size(), 18);
+    const QList<int> totals(labels.size(), 36);
+    const QString shown = ProgressDisplay::inPlaceLine(labels, counts, totals, columns);
+    QCOMPARE(shown, line);
+    QVERIFY(shown.size() < columns);
+}
+
+void TestCliParts::portChoices_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("valid");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("comPort");
+    QTest::newRow("number") << "5" << true << "COM5" << 5;
+    QTest::newRow("COM name") << "com12" << true << "COM12" << 12;
+    QTest::newRow("device") << "/dev/ttyUSB0" << true << "/dev/ttyUSB0" << 0;
+    QTest::newRow("by-id") << "/dev/serial/by-id/usb-X_Y-if00-port0" << true
+                           << "/dev/serial/by-id/usb-X_Y-if00-port0" << 0;
+    QTest::newRow("number out of range") << "17" << false << "" << 0;
+    QTest::newRow("COM out of range") << "COM0" << false << "" << 0;
+    QTest::newRow("empty") << "" << false << "" << 0;
+    QTest::newRow("blank") << "  " << false << "" << 0;
+}
+
+void TestCliParts::portChoices()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, valid);
+    QFETCH(QString, name);
+    QFETCH(int, comPort);
+    const auto choice = parsePortChoice(text);
+    QCOMPARE(choice.has_value(), valid);
+    if (!choice)
+        return;
+    QCOMPARE(choice->name, name);
+    QCOMPARE(choice->comPort, comPort);
+}
+
+void TestCliParts::whereAnUploadStopped_data()
+{
+    using Kind = qx40::UploadOutcome::Kind;
+    using Stage = qx40::UploadOutcome::Stage;
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<int>("stage");
+    QTest::addColumn<int>("item");
+    QTest::addColumn<int>("byte");
+    QTest::addColumn<int>("byteCount");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("sync") << int(Kind::NoSync) << int(Stage::Sync) << 0 << 1 << 1
+                          << "at the sync byte";
+    QTest::newRow("second baud-rate byte") << int(Kind::Unacknowledged) << int(Stage::BaudRate) << 0
+                                           << 2 << 2 << "at baud-rate byte 2 of 2";
+    QTest::newRow("startup") << int(Kind::Error) << int(Stage::Startup) << 0 << 1 << 1
+                             << "at the startup-condition byte";
+    QTest::newRow("length") << int(Kind::Unacknowledged) << int(Stage::Length) << 12 << 1 << 1
+                            << "at item 12, its length byte";
+    QTest::newRow("string") << int(Kind::Unacknowledged) << int(Stage::String) << 12 << 40 << 87
+                            << "at item 12, byte 40 of 87";
+    QTest::newRow("the port never opened")
+        << int(Kind::PortBusy) << int(Stage::Sync) << 0 << 0 << 0 << "";
+    QTest::newRow("success") << int(Kind::Success) << int(Stage::String) << 33 << 1 << 1 << "";
+}
+
+void TestCliParts::whereAnUploadStopped()
+{
+    QFETCH(int, kind);
+    QFETCH(int, stage);
+    QFETCH(int, item);
+    QFETCH(int, byte);
+    QFETCH(int, byteCount);
+    QFETCH(QString, text);
+    qx40::UploadOutcome outcome;
+    outcome.kind = qx40::UploadOutcome::Kind(kind);
+    outcome.stage = qx40::UploadOutcome::Stage(stage);
+    outcome.item = item;
+    outcome.byte = byte;
+    outcome.byteCount = byteCount;
+    QCOMPARE(stoppedAtText(outcome), text);
 }
 
 void TestCliParts::readerMessagesIndentFollowingLines()

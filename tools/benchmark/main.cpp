@@ -1,9 +1,9 @@
 // qx40-benchmark: uploads 33 items of 251 bytes to the simulator, running as a child process
 // so that its work does not count as ours, first paced at 9600 8N1 and then unpaced. The
 // simulator asks for real-time priority: a box's replies do not wait for the PC's scheduler.
+#include "largestconfiguration.h"
 #include "link/portnames.h"
 #include "link/upload.h"
-#include "model/elements.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -21,23 +21,11 @@ using namespace qx40;
 namespace {
 
 constexpr int kComPort = 1;
-constexpr int kItemBytes = 251;
+constexpr int kItemBytes = kLargestItemBytes;
 // Sync, three header bytes, and per item a length byte and its string.
 constexpr int kExchanges = 4 + kItemCount * (1 + kItemBytes);
 // Each exchange puts 20 bit times on the line at 9600 baud.
 constexpr double kLineSecondsPerExchange = 20.0 / 9600.0;
-
-Configuration largestConfiguration()
-{
-    Configuration configuration;
-    for (int i = 1; i <= kItemCount; ++i) {
-        ActionItem &item = configuration.table.item(i);
-        for (int k = 0; k < kItemBytes - 2; ++k)
-            appendElement(item, characterElement(char('a' + k % 26)));
-        appendElement(item, waitElement(i % kWaitCodeCount));
-    }
-    return configuration;
-}
 
 double processCpuSeconds()
 {

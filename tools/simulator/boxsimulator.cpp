@@ -199,6 +199,19 @@ void BoxSimulator::runDueEvents()
 void BoxSimulator::arrive(quint8 byte, Clock::time_point at)
 {
     m_received.append(char(byte));
+    if (m_leavesAt != Clock::time_point{} && at >= m_leavesAt) {
+        if (at < m_leavesAt + m_options.awayFor) {
+            // No box on the line: nothing answers.
+            emit byteReceived(byte);
+            return;
+        }
+        m_leavesAt = {};
+        m_place = Place::AwaitSync;
+        m_exchange = 0;
+        ++m_boxNumber;
+        m_uploadsPerBox.append(0);
+        emit boxReplaced(m_boxNumber);
+    }
     const int answer = expectedReply(byte);
     emit byteReceived(byte);
     if (answer < 0 || m_master < 0)
@@ -221,8 +234,12 @@ void BoxSimulator::arrive(quint8 byte, Clock::time_point at)
         return;
     }
     reply(quint8(answer), at);
-    if (m_place == Place::AwaitSync && m_exchange > 1)
+    if (m_place == Place::AwaitSync && m_exchange > 1) {
+        ++m_uploadsPerBox.last();
+        if (m_options.awayFor.count() > 0 && m_leavesAt == Clock::time_point{})
+            m_leavesAt = at + m_options.staysFor;
         emit uploadCompleted();
+    }
 }
 
 void BoxSimulator::reply(quint8 byte, Clock::time_point at)

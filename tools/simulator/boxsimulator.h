@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QList>
 #include <QObject>
 #include <QString>
 #include <array>
@@ -23,6 +24,11 @@ struct SimulatorOptions
     int stopAnsweringAt = 0;
     int wrongByteAt = 0;
     int hangUpAt = 0;
+    // Boxes programmed one after another: after each upload the box stays on the line for
+    // staysFor, answering as a box does, then is taken away; the line is silent for awayFor
+    // (none while zero) until the next box, fresh, answers.
+    std::chrono::milliseconds staysFor{0};
+    std::chrono::milliseconds awayFor{0};
 };
 
 // A QX-40 at the far end of a pseudo-terminal, answering on the caller's event loop.
@@ -47,6 +53,10 @@ public:
     // Exchanges of the latest upload so far.
     int exchangeCount() const { return m_exchange; }
     bool isHungUp() const { return m_master < 0; }
+    // Which box is on the line, from 1; it changes only with awayFor.
+    int boxNumber() const { return m_boxNumber; }
+    // Complete uploads each box received.
+    QList<int> uploadsPerBox() const { return m_uploadsPerBox; }
 
     // Drops the line as an unplugged adapter does.
     void hangUp();
@@ -58,6 +68,8 @@ signals:
     void uploadCompleted();
     // Any byte arrived; exchangeCount() already counts it and the reply is not yet out.
     void byteReceived(quint8 byte);
+    // The next box took the place of the one before.
+    void boxReplaced(int boxNumber);
 
 private:
     enum class EventKind { Reply, HangUp };
@@ -98,6 +110,10 @@ private:
     QByteArray m_received;
     QByteArray m_upload;
     int m_exchange = 0;
+    int m_boxNumber = 1;
+    QList<int> m_uploadsPerBox{0};
+    // When the box on the line leaves, with awayFor; unset while it has not been programmed.
+    Clock::time_point m_leavesAt{};
 
     // Where the box stands in the upload protocol.
     enum class Place { AwaitSync, Header, Length, String };

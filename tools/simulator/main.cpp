@@ -83,6 +83,11 @@ int main(int argc, char *argv[])
         {QStringLiteral("hang-up-at"), QStringLiteral("Hang up at exchange n."),
          QStringLiteral("n")},
         {QStringLiteral("once"), QStringLiteral("Exit after the first upload.")},
+        {QStringLiteral("replace-box"),
+         QStringLiteral("Boxes one after another: after each upload the box stays on the line "
+                        "for STAY ms, then the line is silent for AWAY ms until the next box "
+                        "answers."),
+         QStringLiteral("STAY,AWAY")},
         {QStringLiteral("realtime"),
          QStringLiteral("Answer at real-time priority, as a box does whatever the PC's load.")},
     });
@@ -97,6 +102,12 @@ int main(int argc, char *argv[])
     options.wrongByteAt = exchangeOption(parser, QStringLiteral("wrong-at"));
     options.hangUpAt = exchangeOption(parser, QStringLiteral("hang-up-at"));
     const int com = parser.value(QStringLiteral("com")).toInt();
+    if (parser.isSet(QStringLiteral("replace-box"))) {
+        const QStringList times =
+            parser.value(QStringLiteral("replace-box")).split(QLatin1Char(','));
+        options.staysFor = std::chrono::milliseconds(times.value(0).toInt());
+        options.awayFor = std::chrono::milliseconds(times.value(1).toInt());
+    }
 
     QTextStream out(stdout);
     QTextStream err(stderr);
@@ -142,5 +153,7 @@ int main(int argc, char *argv[])
         idle.start();
     });
     QObject::connect(&box, &BoxSimulator::uploadCompleted, report);
+    QObject::connect(&box, &BoxSimulator::boxReplaced,
+                     [&](int number) { out << "Box " << number << " is on the line" << Qt::endl; });
     return app.exec();
 }

@@ -1,0 +1,69 @@
+#include "portchoice.h"
+
+#include "commandline.h"
+#include "link/portnames.h"
+
+#include <QRegularExpression>
+
+namespace qx40::cli {
+
+namespace {
+constexpr char kPortVariable[] = "QX40_PORT";
+} // namespace
+
+QString PortChoice::device() const
+{
+    return comPort != 0 ? portDevice(comPort) : deviceAtPath(name);
+}
+
+std::optional<PortChoice> parsePortChoice(const QString &text)
+{
+    const QString trimmed = text.trimmed();
+    if (trimmed.isEmpty())
+        return std::nullopt;
+    static const QRegularExpression number(QStringLiteral("^(COM)?[0-9]+$"),
+                                           QRegularExpression::CaseInsensitiveOption);
+    if (!number.match(trimmed).hasMatch())
+        return PortChoice{text, 0};
+    const auto comPort = parseComPort(trimmed);
+    if (!comPort)
+        return std::nullopt;
+    return PortChoice{QStringLiteral("COM") + QString::number(*comPort), *comPort};
+}
+
+std::optional<QList<PortChoice>> portChoices(const QCommandLineParser &parser,
+                                             const QCommandLineOption &port,
+                                             const QString &subcommand)
+{
+    QStringList texts = parser.values(port);
+    QString source = QStringLiteral("--port");
+    if (texts.isEmpty() && qEnvironmentVariableIsSet(kPortVariable)) {
+        texts << qEnvironmentVariable(kPortVariable);
+        source = QLatin1String(kPortVariable);
+    }
+    QList<PortChoice> choices;
+    for (const QString &text : texts) {
+        const auto choice = parsePortChoice(text);
+        if (!choice) {
+            usageError(QStringLiteral("%1 \"%2\" is not a port: give 1 to 16, COM1 to COM16 or a "
+                                      "device path")
+                           .arg(source, text),
+                       subcommand);
+            return std::nullopt;
+        }
+        choices << *choice;
+    }
+    return choices;
+}
+
+QCommandLineOption portOption(const QString &whose)
+{
+    return QCommandLineOption(
+        {QStringLiteral("p"), QStringLiteral("port")},
+        QStringLiteral("%1: a COM number, 1 to 16 (\"5\" or \"COM5\"), or a device path such as "
+                       "/dev/serial/by-id/... Default: the QX40_PORT environment variable.")
+            .arg(whose),
+        QStringLiteral("PORT"));
+}
+
+} // namespace qx40::cli

@@ -1,0 +1,173 @@
+#include "uploadrun.h"
+
+#include "exitstatus.h"
+#include "link/porterror.h"
+#include "link/portprobe.h"
+
+namespace qx40::cli {
+
+UploadRun::UploadRun(const PortChoice &port, const Configuration &configuration,
+                     const Options &options, const UploadTimings &timings, QObject *parent)
+    : QObject(parent), m_port(port), m_configuration(configuration), m_options(options),
+      m_timings(timings), m_upload(timings), m_watch(timings)
+{
+    m_pause.setSingleShot(true);
+    m_pause.setTimerType(Qt::PreciseTimer);
+    connect(&m_pause, &QTimer::timeout, this, &UploadRun::attempt);
+    connect(&m_upload, &Upload::synchronised, this, [this] {
+        m_state = State::Uploading;
+        m_toldWaiting = false;
+        emit boxStarted(m_upload.progressTotal());
+    });
+    connect(&m_upload, &Upload::finished, this, &UploadRun::onFinished);
+    connect(&m_watch, &BoxWatch::gone, this, [this] {
+        emit waiting(QStringLiteral("the box has gone; waiting for the next box"));
+        m_toldWaiting = true;
+        attempt();
+    });
+    connect(&m_watch, &BoxWatch::stayed, this, [this] {
+        emit problem(QStringLiteral("the box is still connected after %1 checks; stopped checking "
+                                    "before the checks could reach its memory. Cycle its power.")
+                         .arg(m_timings.boxWatchChecks),
+                     kPortError);
+        noteStatus(kPortError);
+        end();
+    });
+    connect(&m_watch, &BoxWatch::failed, this, [this](const Failure &error) {
+        emit problem(error.description, kPortNotAvailable);
+        noteStatus(kPortNotAvailable);
+        end();
+    });
+}
+
+int UploadRun::statusFor(const UploadOutcome &outcome)
+{
+    switch (outcome.kind) {
+    case UploadOutcome::Kind::Success:
+        return kSuccess;
+    case UploadOutcome::Kind::NoSync:
+        return kNoSync;
+    case UploadOutcome::Kind::Unacknowledged:
+        return kUnacknowledged;
+    case UploadOutcome::Kind::PortBusy:
+        return kPortNotAvailable;
+    case UploadOutcome::Kind::Error:
+        return kPortError;
+    case UploadOutcome::Kind::Aborted:
+        return kInterrupted; // the signal's own status replaces it
+    }
+    return kPortError;
+}
+
+void UploadRun::start()
+{
+    m_state = State::Idle;
+    m_toldWaiting = false;
+    attempt();
+}
+
+void UploadRun::attempt()
+{
+    if (m_state == State::Ended)
+        return;
+    if (m_options.wait && !m_toldWaiting) {
+        emit waiting(QStringLiteral("waiting for a box; its switch must stand at PRG"));
+        m_toldWaiting = true;
+    }
+    m_state = State::Attempting;
+    m_device = m_port.device();
+    m_clock.start();
+    if (m_port.comPort != 0)
+        m_upload.start(m_port.comPort, m_configuration);
+    else
+        m_upload.start(m_device, m_configuration);
+}
+
+bool UploadRun::noBoxYet(const UploadOutcome &outcome) const
+{
+    if (outcome.kind == UploadOutcome::Kind::NoSync)
+        return true;
+    // An adapter with the next box not plugged in yet, or pulled as the box was.
+    return outcome.kind == UploadOutcome::Kind::Error && outcome.failure &&
+           (outcome.failure->number == kPortErrorBase + QSerialPort::DeviceNotFoundError ||
+            outcome.failure->number == kLineLost);
+}
+
+void UploadRun::onFinished(const UploadOutcome &outcome)
+{
+    const bool reachedBox = m_state == State::Uploading;
+    if (outcome.kind == UploadOutcome::Kind::Aborted && m_options.wait && !reachedBox) {
+        // Stopped while waiting for a box: nothing was sent to one.
+        end();
+        return;
+    }
+    if (m_options.wait && !reachedBox && noBoxYet(outcome)) {
+        m_state = State::Pausing;
+        // A no-sync has waited its time-out already; a missing device waits one here.
+        m_pause.start(outcome.kind == UploadOutcome::Kind::NoSync ? 0 : m_timings.replyTimeoutMs);
+        return;
+    }
+    report(outcome);
+    const bool more = m_options.wait && reachedBox &&
+                      outcome.kind != UploadOutcome::Kind::Aborted &&
+                      (m_options.count == 0 || m_succeeded + m_failed < m_options.count);
+    if (!more) {
+        end();
+        return;
+    }
+    m_state = State::Watching;
+    m_watch.start(m_device);
+}
+
+void UploadRun::report(const UploadOutcome &outcome)
+{
+    BoxResult result;
+    result.file = m_options.file;
+    result.port = m_port.name;
+    result.device = m_device;
+    result.outcome = outcome;
+    result.status =
+        outcome.kind == UploadOutcome::Kind::Aborted ? m_interruptStatus : statusFor(outcome);
+    result.bytesSent = m_upload.bytesSent();
+    result.seconds = double(m_clock.elapsed()) / 1000.0;
+    result.interruptedBy = m_interruptedBy;
+    if (outcome.kind == UploadOutcome::Kind::PortBusy)
+        result.reason = unavailableReason(m_device);
+    if (outcome.kind == UploadOutcome::Kind::Success)
+        ++m_succeeded;
+    else
+        ++m_failed;
+    noteStatus(result.status);
+    emit boxDone(result);
+}
+
+void UploadRun::noteStatus(int status)
+{
+    m_status = qMax(m_status, status);
+}
+
+void UploadRun::stop(const QString &interruptedBy, int status)
+{
+    if (m_state == State::Ended)
+        return;
+    m_interruptedBy = interruptedBy;
+    m_interruptStatus = status;
+    if (m_upload.isRunning()) {
+        // finished(Aborted) follows before abort() returns, and ends the run.
+        m_upload.abort();
+        return;
+    }
+    end();
+}
+
+void UploadRun::end()
+{
+    if (m_state == State::Ended)
+        return;
+    m_state = State::Ended;
+    m_pause.stop();
+    m_watch.stop();
+    emit ended();
+}
+
+} // namespace qx40::cli

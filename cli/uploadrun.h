@@ -1,0 +1,89 @@
+#pragma once
+
+#include "boxreport.h"
+#include "link/boxwatch.h"
+#include "link/upload.h"
+#include "model/configuration.h"
+#include "portchoice.h"
+
+#include <QElapsedTimer>
+#include <QObject>
+#include <QTimer>
+
+namespace qx40::cli {
+
+// One port's uploads: a single one, or with wait one box after another, hands-free: after a
+// box it waits until that box has gone (BoxWatch), then until the next box answers the sync
+// byte, whose answer starts that box's upload.
+class UploadRun : public QObject
+{
+    Q_OBJECT
+
+public:
+    struct Options
+    {
+        bool wait = false;
+        // With wait: stop after this many boxes; 0 runs until stopped.
+        int count = 0;
+        QString file; // for the reports
+    };
+
+    // timings must outlive the run.
+    UploadRun(const PortChoice &port, const Configuration &configuration, const Options &options,
+              const UploadTimings &timings, QObject *parent = nullptr);
+
+    void start();
+    // Ends the run. An upload under way is aborted and reported with interruptedBy and status;
+    // waiting between boxes simply ends. ended() follows.
+    void stop(const QString &interruptedBy, int status);
+
+    const PortChoice &port() const { return m_port; }
+    Upload &upload() { return m_upload; }
+    int succeeded() const { return m_succeeded; }
+    int failed() const { return m_failed; }
+    bool hasEnded() const { return m_state == State::Ended; }
+    // The worst of its boxes' statuses, 0 when all succeeded.
+    int status() const { return m_status; }
+
+    // The status for how an upload ended.
+    static int statusFor(const UploadOutcome &outcome);
+
+signals:
+    // A box answered the sync byte: its upload is under way.
+    void boxStarted(int progressTotal);
+    void boxDone(const qx40::cli::BoxResult &result);
+    // Between boxes, for the user: what the run waits for now.
+    void waiting(const QString &what);
+    // The run could not go on, for a reason that is not a box's outcome.
+    void problem(const QString &text, int status);
+    void ended();
+
+private:
+    enum class State { Idle, Attempting, Uploading, Watching, Pausing, Ended };
+
+    void attempt();
+    void onFinished(const UploadOutcome &outcome);
+    bool noBoxYet(const UploadOutcome &outcome) const;
+    void report(const UploadOutcome &outcome);
+    void noteStatus(int status);
+    void end();
+
+    PortChoice m_port;
+    Configuration m_configuration;
+    Options m_options;
+    const UploadTimings &m_timings;
+    Upload m_upload;
+    BoxWatch m_watch;
+    QTimer m_pause;
+    QElapsedTimer m_clock;
+    QString m_device;
+    State m_state = State::Idle;
+    bool m_toldWaiting = false;
+    QString m_interruptedBy;
+    int m_interruptStatus = 0;
+    int m_succeeded = 0;
+    int m_failed = 0;
+    int m_status = 0;
+};
+
+} // namespace qx40::cli

@@ -1,0 +1,54 @@
+#pragma once
+
+#include "link/serialport.h"
+#include "link/uploadtimings.h"
+
+#include <QElapsedTimer>
+#include <QObject>
+#include <QTimer>
+
+namespace qx40 {
+
+// Watches a port after an upload until the box that was programmed has gone, so that a batch
+// never programs the same box twice. From one reply time-out after the last acknowledgement it
+// sends the sync byte once per time-out; any answer means the box is still there. The box has
+// gone once the line has stayed silent for boxGoneSilenceMs, or when the device disappears or
+// the line is lost, as when a USB adapter is pulled.
+// A box takes each check it answers as a byte of a new upload; after boxWatchChecks of them
+// the watch stops (stayed()) long before those bytes could make up a whole upload.
+class BoxWatch : public QObject
+{
+    Q_OBJECT
+
+public:
+    // timings must outlive the watch.
+    explicit BoxWatch(const UploadTimings &timings = defaultUploadTimings(),
+                      QObject *parent = nullptr);
+
+    void start(const QString &device);
+    void stop();
+    bool isRunning() const { return m_running; }
+
+signals:
+    void gone();
+    void stayed();
+    // The port could not be opened for another reason than a missing device.
+    void failed(const qx40::Failure &error);
+
+private:
+    void openPort();
+    void check();
+    void roundOver();
+
+    const UploadTimings &m_timings;
+    SerialPort m_port;
+    QTimer m_timer;
+    QElapsedTimer m_silence;
+    QString m_device;
+    bool m_running = false;
+    bool m_checking = false;
+    bool m_answered = false;
+    int m_answeredChecks = 0;
+};
+
+} // namespace qx40

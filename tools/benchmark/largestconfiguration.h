@@ -1,0 +1,24 @@
+#pragma once
+
+#include "model/configuration.h"
+#include "model/elements.h"
+
+namespace qx40 {
+
+// Bytes in each item of the largest upload the benchmarks measure.
+inline constexpr int kLargestItemBytes = 251;
+
+// 33 items of 251 bytes: 249 characters and a wait of two.
+inline Configuration largestConfiguration()
+{
+    Configuration configuration;
+    for (int i = 1; i <= kItemCount; ++i) {
+        ActionItem &item = configuration.table.item(i);
+        for (int k = 0; k < kLargestItemBytes - 2; ++k)
+            appendElement(item, characterElement(char('a' + k % 26)));
+        appendElement(item, waitElement(i % kWaitCodeCount));
+    }
+    return configuration;
+}
+
+} // namespace qx40
