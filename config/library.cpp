@@ -1,10 +1,18 @@
 #include "config/library.h"
 
+#include "config/localbytes.h"
 #include "model/constants.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <algorithm>
+
+#ifdef Q_OS_UNIX
+#include <cerrno>
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#endif
 
 namespace qx40 {
 
@@ -14,6 +22,38 @@ const QString kFolderName = QStringLiteral("patternConfigs");
 QString dottedExtension()
 {
     return QLatin1Char('.') + QLatin1String(FileExtension);
+}
+
+// The names of the files in folder, in the order the file system gives them: files and links to
+// files, hidden ones too, no folders, pipes or devices. Nothing when the folder cannot be read.
+std::optional<QStringList> fileNames(const QString &folder)
+{
+#ifdef Q_OS_UNIX
+    // By the names' own bytes: Qt's listing silently leaves out those that are not UTF-8, as
+    // no QString of its own names them. Here they come as fromLocalBytes() carries them.
+    DIR *dir = ::opendir(toLocalBytes(folder).constData());
+    if (!dir)
+        return std::nullopt;
+    QStringList names;
+    for (;;) {
+        errno = 0;
+        const dirent *entry = ::readdir(dir);
+        if (!entry)
+            break;
+        struct stat status = {};
+        // A file removed since it was listed is left out.
+        if (::fstatat(::dirfd(dir), entry->d_name, &status, 0) == 0 && S_ISREG(status.st_mode))
+            names << fromLocalBytes(QByteArray(entry->d_name));
+    }
+    const bool complete = errno == 0;
+    ::closedir(dir);
+    if (!complete)
+        return std::nullopt;
+    return names;
+#else
+    // File names here are UTF-16; every one is a QString as it is.
+    return QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDir::NoSort);
+#endif
 }
 } // namespace
 
@@ -54,18 +94,22 @@ Listing listConfigurations()
         return listing;
     }
     const QFileInfo info(folder);
-    if (!info.isDir() || !info.isReadable()) {
+    // Hidden files too, because a file named only ".qxc" is listed (as the empty name).
+    const std::optional<QStringList> files =
+        info.isDir() && info.isReadable() ? fileNames(folder) : std::nullopt;
+    if (!files) {
         listing.failure =
             Failure{0, QStringLiteral("The configuration folder \"%1\" could not be read.")
                            .arg(QDir::toNativeSeparators(folder))};
         return listing;
     }
-    // Hidden, because a file named only ".qxc" is listed (as the empty name).
-    const QStringList files =
-        QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDir::NoSort);
     const qsizetype extensionSize = dottedExtension().size();
-    for (const QString &file : sortCollection(files)) {
-        if (isListedFileName(file))
+    for (const QString &file : sortCollection(*files)) {
+        if (!isListedFileName(file))
+            continue;
+        if (holdsRawBytes(file))
+            ++listing.unlistedNames;
+        else
             listing.names << file.chopped(extensionSize);
     }
     return listing;

@@ -22,7 +22,11 @@ QStringList sortCollection(const QStringList &names);
 
 struct Listing
 {
-    QStringList names;              // configuration names, sorted, without ".qxc"
+    QStringList names; // configuration names, sorted, without ".qxc"
+    // Configuration files left out of names because their names are not valid UTF-8: such a
+    // file can be read, but Qt's save would write it under another name (config/localbytes.h,
+    // Document::saveFile). Always 0 on Windows, whose file names are UTF-16.
+    int unlistedNames = 0;
     std::optional<Failure> failure; // the folder could not be created or read
 };
 // Creates the folder when missing and lists its configurations.

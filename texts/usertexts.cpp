@@ -142,4 +142,14 @@ QString overwriteTitle()
     return QStringLiteral("Save File");
 }
 
+QString unlistedNamesText(int count)
+{
+    if (count == 1)
+        return QStringLiteral("1 configuration file is not listed: its name is not valid UTF-8. "
+                              "Rename it to list it.");
+    return QStringLiteral("%1 configuration files are not listed: their names are not valid "
+                          "UTF-8. Rename them to list them.")
+        .arg(count);
+}
+
 } // namespace qx40

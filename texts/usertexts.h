@@ -8,9 +8,9 @@
 
 namespace qx40 {
 
-// Every text the user reads in a message box, shared by the windows and, for the upload and
-// the configuration files, by the command line. Built without widgets, so that the command
-// line can link it.
+// Every text the user reads in a message box, and the choosers' note, shared by the windows
+// and, for the upload and the configuration files, by the command line. Built without widgets,
+// so that the command line can link it.
 
 // The end of an upload.
 // Message A: the box is not answering at all, or stopped answering.
@@ -44,5 +44,8 @@ QString quitPromptText();
 QString savePromptTitle();
 QString overwriteText(const QString &name);
 QString overwriteTitle();
+// The choosers' note on the configuration files their lists leave out (count of them, at least
+// 1): names that are not valid UTF-8, which the window cannot load and save back.
+QString unlistedNamesText(int count);
 
 } // namespace qx40

@@ -15,16 +15,18 @@ namespace {
 
 const QString kSelectEntry = QStringLiteral("Select Config File");
 const QString kNewEntry = QStringLiteral("** Create new config file **");
+const QSize kClientSize(227, 103);
 
 } // namespace
 
 OpenFile::OpenFile(MainWindowApi &main)
     : SmallWindow(main), Label1(new QLabel(QStringLiteral("Select Configuration File"), this)),
       PatternSelector(new QComboBox(this)),
-      CancelButton(new QPushButton(QStringLiteral("Cancel"), this))
+      CancelButton(new QPushButton(QStringLiteral("Cancel"), this)),
+      UnlistedNote(new ChooserNote(this, PatternSelector, kClientSize))
 {
     setObjectName(QStringLiteral("OpenFile"));
-    setUpFixedWindow(this, QStringLiteral("Configuration File Selection"), QSize(227, 103));
+    setUpFixedWindow(this, QStringLiteral("Configuration File Selection"), kClientSize);
 
     setUpControl(Label1, "Label1", kLabelPoints, {18, 12, 193, 19});
     setUpControl(PatternSelector, "PatternSelector", kControlPoints, {7, 39, 211, 21},
@@ -54,7 +56,7 @@ void OpenFile::Form_Load()
 
 void OpenFile::getFileList()
 {
-    fillChooserList(this, PatternSelector, {kSelectEntry, kNewEntry});
+    fillChooserList(this, PatternSelector, UnlistedNote, {kSelectEntry, kNewEntry});
 }
 
 void OpenFile::PatternSelector_Click()

@@ -8,6 +8,8 @@ class QPushButton;
 
 namespace qx40 {
 
+class ChooserNote;
+
 // The open chooser: picks a stored configuration, or a new one, and brings up the main window.
 class OpenFile : public SmallWindow
 {
@@ -22,6 +24,8 @@ public:
     QLabel *Label1;
     QComboBox *PatternSelector;
     QPushButton *CancelButton;
+    // Below the layout's controls, shown only when the list leaves files out.
+    ChooserNote *UnlistedNote;
 
 private:
     void Form_Load();

@@ -19,6 +19,7 @@ namespace qx40 {
 namespace {
 
 const QString kSelectEntry = QStringLiteral("** Select Config File **");
+const QSize kClientSize(228, 169);
 
 } // namespace
 
@@ -27,10 +28,11 @@ SaveFile::SaveFile(MainWindowApi &main)
       PatternSelector(new QComboBox(this)), Label2(new QLabel(QStringLiteral("or"), this)),
       Label3(new QLabel(QStringLiteral("Save As - New Config"), this)),
       ModelToSave(new QLineEdit(this)), SaveNew(new QPushButton(QStringLiteral("Save"), this)),
-      CancelButton(new QPushButton(QStringLiteral("Cancel"), this))
+      CancelButton(new QPushButton(QStringLiteral("Cancel"), this)),
+      UnlistedNote(new ChooserNote(this, PatternSelector, kClientSize))
 {
     setObjectName(QStringLiteral("SaveFile"));
-    setUpFixedWindow(this, QStringLiteral("Save File"), QSize(228, 169));
+    setUpFixedWindow(this, QStringLiteral("Save File"), kClientSize);
 
     setUpControl(Label1, "Label1", kLabelPoints, {7, 20, 178, 16});
     setUpControl(PatternSelector, "PatternSelector", kControlPoints, {7, 37, 211, 21},
@@ -68,7 +70,7 @@ void SaveFile::Form_Load()
 
 void SaveFile::getFileList()
 {
-    fillChooserList(this, PatternSelector, {kSelectEntry});
+    fillChooserList(this, PatternSelector, UnlistedNote, {kSelectEntry});
     ModelToSave->clear();
 }
 

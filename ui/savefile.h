@@ -9,6 +9,8 @@ class QPushButton;
 
 namespace qx40 {
 
+class ChooserNote;
+
 // The save chooser: saves under a listed configuration name, after asking, or a typed new one.
 class SaveFile : public SmallWindow
 {
@@ -27,6 +29,8 @@ public:
     QLineEdit *ModelToSave;
     QPushButton *SaveNew;
     QPushButton *CancelButton;
+    // Below the layout's controls, shown only when the list leaves files out.
+    ChooserNote *UnlistedNote;
 
 signals:
     // save_file wrote the configuration.

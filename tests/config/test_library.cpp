@@ -1,9 +1,15 @@
 #include "config/library.h"
+#include "support/bytenames.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
 
 using namespace qx40;
 
@@ -13,6 +19,19 @@ void touch(const QString &path)
     QFile file(path);
     QVERIFY2(file.open(QIODevice::WriteOnly), qPrintable(path));
 }
+
+#ifdef Q_OS_UNIX
+// The library folder's path as the system's bytes, then name: names that Qt cannot write.
+QByteArray libraryPathBytes(const QByteArray &name)
+{
+    return QFile::encodeName(libraryFolderPath()) + name;
+}
+
+void touchBytes(const QByteArray &name)
+{
+    QVERIFY2(makeFileByBytes(libraryFolderPath(), name), name.toHex().constData());
+}
+#endif
 } // namespace
 
 class TestLibrary : public QObject
@@ -28,6 +47,8 @@ private slots:
     void sortOrder_data();
     void sortOrder();
     void listingExample();
+    void namesThatAreNotUtf8AreCounted();
+    void linksAndOtherKindsOfFile();
     void emptyFolderIsCreated();
     void folderThatCannotBeCreated();
     void namesRefused_data();
@@ -48,6 +69,9 @@ void TestLibrary::init()
 
 void TestLibrary::cleanup()
 {
+#ifdef Q_OS_UNIX
+    removeNamesThatAreNotUtf8(libraryFolderPath());
+#endif
     QDir::setCurrent(m_previousDir);
     delete m_dir;
     m_dir = nullptr;
@@ -122,6 +146,58 @@ void TestLibrary::listingExample()
     const Listing listing = listConfigurations();
     QVERIFY(!listing.failure);
     QCOMPARE(listing.names, (QStringList{"", "Zed", "a b", "a", "abc"}));
+    QCOMPARE(listing.unlistedNames, 0);
+}
+
+void TestLibrary::namesThatAreNotUtf8AreCounted()
+{
+#ifndef Q_OS_UNIX
+    QSKIP("Windows' file names are UTF-16: every name is valid");
+#else
+    QVERIFY(QDir().mkdir("patternConfigs"));
+    // Listed as before: UTF-8 names, among them one that spells U+FFFD itself.
+    for (const char *name : {"abc.qxc", "Zed.qxc", "caf\xc3\xa9.qxc", "\xef\xbf\xbd.qxc", "a.qxc"})
+        touchBytes(name);
+    // Left out and counted: configuration files whose names are not UTF-8.
+    for (const char *name : {"caf\xe9.qxc", "\xff.qxc", "a\xed\xa0\x80.qxc"})
+        touchBytes(name);
+    // Left out and not counted: no configuration file whatever its name.
+    for (const char *name : {"notes\xe9.txt", "x\xe9.QXC", "c\xe9.qxc.qxc"})
+        touchBytes(name);
+    QCOMPARE(::mkdir(libraryPathBytes("sub\xe9.qxc").constData(), 0700), 0);
+
+    const Listing listing = listConfigurations();
+    QVERIFY(!listing.failure);
+    // Sorted as ever, by character code.
+    QCOMPARE(listing.names, (QStringList{"Zed", "a", "abc", QString::fromUtf8("caf\u00e9"),
+                                         QString(QChar(0xFFFD))}));
+    QCOMPARE(listing.unlistedNames, 3);
+    // Each listed name opens its own file.
+    for (const QString &name : listing.names)
+        QVERIFY2(QFileInfo(configurationPath(name)).isFile(), qPrintable(name));
+#endif
+}
+
+void TestLibrary::linksAndOtherKindsOfFile()
+{
+#ifndef Q_OS_UNIX
+    QSKIP("links and pipes are POSIX's here");
+#else
+    QVERIFY(QDir().mkdir("patternConfigs"));
+    touch(libraryFolderPath() + "plain.qxc");
+    // A link to a file is listed as the file; a dangling link, a pipe and a folder are not.
+    QVERIFY(QFile::link(libraryFolderPath() + "plain.qxc", libraryFolderPath() + "link.qxc"));
+    QVERIFY(QFile::link(libraryFolderPath() + "gone", libraryFolderPath() + "dangling.qxc"));
+    QCOMPARE(::mkfifo(libraryPathBytes("pipe.qxc").constData(), 0600), 0);
+    QCOMPARE(::mkfifo(libraryPathBytes("pipe\xe9.qxc").constData(), 0600), 0);
+    QVERIFY(QDir().mkdir("patternConfigs/folder.qxc"));
+    QCOMPARE(::symlink("plain.qxc", libraryPathBytes("link\xe9.qxc").constData()), 0);
+
+    const Listing listing = listConfigurations();
+    QVERIFY(!listing.failure);
+    QCOMPARE(listing.names, (QStringList{"link", "plain"}));
+    QCOMPARE(listing.unlistedNames, 1);
+#endif
 }
 
 void TestLibrary::emptyFolderIsCreated()

@@ -1,11 +1,15 @@
 #include "config/library.h"
+#include "support/bytenames.h"
 #include "support/filecontents.h"
 #include "support/pickentry.h"
 #include "support/smallwindowfixture.h"
+#include "texts/usertexts.h"
+#include "ui/chooserlist.h"
 #include "ui/openfile.h"
 #include "ui/savefile.h"
 #include "ui/windows.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
 #include <QDirIterator>
@@ -17,6 +21,11 @@
 #include <QSignalSpy>
 #include <QtTest>
 #include <memory>
+
+#ifdef Q_OS_UNIX
+#include <cstdio>
+#include <unistd.h>
+#endif
 
 using namespace qx40;
 using Box = MessageBoxes::Box;
@@ -37,6 +46,54 @@ void storeFiles(const QStringList &names)
         QVERIFY2(file.open(QIODevice::WriteOnly), qPrintable(name));
     }
 }
+
+#ifdef Q_OS_UNIX
+// Stores a file by its name's bytes, which Qt's own file classes cannot all write.
+void storeFileBytes(const QByteArray &name)
+{
+    QVERIFY(QDir().mkpath(kFolder));
+    QVERIFY2(makeFileByBytes(kFolder, name), name.toHex().constData());
+}
+
+// The chooser's list and the note below it, whichever chooser it is.
+struct Chooser
+{
+    QWidget *window;
+    QComboBox *list;
+    QPushButton *cancel;
+    ChooserNote *note;
+    QSize clientSize;
+    QStringList fixed;
+};
+
+Chooser chooser(FakeMainWindow &main, bool save)
+{
+    if (save) {
+        SaveFile &window = Windows::saveFile(main);
+        return {&window,
+                window.PatternSelector,
+                window.CancelButton,
+                window.UnlistedNote,
+                QSize(228, 169),
+                kSaveFixed};
+    }
+    OpenFile &window = Windows::openFile(main);
+    return {&window,
+            window.PatternSelector,
+            window.CancelButton,
+            window.UnlistedNote,
+            QSize(227, 103),
+            kOpenFixed};
+}
+
+void refill(const Chooser &chooser)
+{
+    if (auto *save = qobject_cast<SaveFile *>(chooser.window))
+        save->getFileList();
+    else
+        qobject_cast<OpenFile *>(chooser.window)->getFileList();
+}
+#endif
 
 // Every file below the working directory, relative to it.
 QStringList filesBelowWorkingDir()
@@ -64,6 +121,10 @@ private slots:
     void listing_data();
     void listing();
     void folderThatCannotBeCreated();
+    void noteOnNamesThatAreNotUtf8_data();
+    void noteOnNamesThatAreNotUtf8();
+    void noteIsHeard_data();
+    void noteIsHeard();
     void openPick_data();
     void openPick();
     void savePickOverwrite_data();
@@ -91,6 +152,9 @@ void TestChoosers::init()
 
 void TestChoosers::cleanup()
 {
+#ifdef Q_OS_UNIX
+    removeNamesThatAreNotUtf8(kFolder);
+#endif
     m_fixture.reset();
     QVERIFY(QApplication::topLevelWidgets().isEmpty());
 }
@@ -128,6 +192,9 @@ void TestChoosers::looks()
 
     QStringList labelTexts;
     for (const QLabel *label : window->findChildren<QLabel *>()) {
+        // The note below the layout shows only when the list leaves files out.
+        if (label->isHidden())
+            continue;
         labelTexts << label->text();
         QVERIFY(label->font().bold());
         QCOMPARE(label->font().pointSizeF(), 9.75);
@@ -174,10 +241,13 @@ void TestChoosers::listing()
     OpenFile &open = Windows::openFile(m_fixture->main);
     QCOMPARE(entries(open.PatternSelector), kOpenFixed + names);
     QCOMPARE(open.PatternSelector->currentIndex(), 0);
+    // Every file listed: no note.
+    QVERIFY(open.UnlistedNote->isHidden());
 
     SaveFile &save = Windows::saveFile(m_fixture->main);
     QCOMPARE(entries(save.PatternSelector), kSaveFixed + names);
     QCOMPARE(save.PatternSelector->currentIndex(), 0);
+    QVERIFY(save.UnlistedNote->isHidden());
 
     // A refill sees files stored since, and empties the name box.
     storeFiles({"new.qxc"});
@@ -210,6 +280,121 @@ void TestChoosers::folderThatCannotBeCreated()
         QCOMPARE(box.title, QString("QX-40"));
         QCOMPARE(box.buttons, MessageBoxes::Buttons::Ok);
     }
+}
+
+void TestChoosers::noteOnNamesThatAreNotUtf8_data()
+{
+    QTest::addColumn<bool>("save");
+    QTest::newRow("open") << false;
+    QTest::newRow("save") << true;
+}
+
+void TestChoosers::noteOnNamesThatAreNotUtf8()
+{
+#ifndef Q_OS_UNIX
+    QSKIP("Windows' file names are UTF-16: every name is valid");
+#else
+    QFETCH(bool, save);
+    // Not UTF-8, but no configuration file: no note.
+    storeFileBytes("notes\xe9.txt");
+    storeFiles({"Lobby.qxc", QString::fromUtf8("Caf\u00e9.qxc")});
+    const QStringList names = {QString::fromUtf8("Caf\u00e9"), "Lobby"};
+
+    const Chooser c = chooser(m_fixture->main, save);
+    c.window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(c.window));
+    QVERIFY(!c.note->isVisible());
+    QCOMPARE(entries(c.list), c.fixed + names);
+    verifyFixedWindow(c.window, c.clientSize);
+
+    // One file the list cannot hold: the note says so below the layout's controls, which keep
+    // their places.
+    storeFileBytes("Caf\xe9.qxc");
+    refill(c);
+    QCOMPARE(entries(c.list), c.fixed + names);
+    QVERIFY(c.note->isVisible());
+    QCOMPARE(c.note->text(), unlistedNamesText(1));
+    QVERIFY(c.note->text().contains("1 configuration file is not listed"));
+    QVERIFY(c.note->text().contains("not valid UTF-8"));
+    QVERIFY(c.note->text().contains("Rename"));
+    const QRect cancel = c.cancel->geometry();
+    QVERIFY(c.note->geometry().top() > cancel.bottom());
+    QVERIFY(c.note->geometry().left() >= 0);
+    QVERIFY(c.note->geometry().right() < c.window->width());
+    // The window grows by the note, and its whole text shows.
+    QVERIFY(c.note->geometry().bottom() < c.window->height());
+    QCOMPARE(c.note->height(), c.note->heightForWidth(c.note->width()));
+    QCOMPARE(c.window->width(), qRound(c.clientSize.width() * c.window->logicalDpiX() / 96.0));
+    QCOMPARE(c.window->minimumSize(), c.window->size());
+    QCOMPARE(c.window->maximumSize(), c.window->size());
+    for (QWidget *control : c.window->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+        if (control != c.note && control->isVisible())
+            QVERIFY2(!control->geometry().intersects(c.note->geometry()),
+                     qPrintable(control->objectName()));
+    }
+
+    storeFileBytes("\xff.qxc");
+    refill(c);
+    QCOMPARE(c.note->text(), unlistedNamesText(2));
+    QVERIFY(c.note->text().startsWith("2 configuration files are not listed"));
+
+    // Renamed, they are listed and the note goes.
+    QCOMPARE(std::rename("patternConfigs/Caf\xe9.qxc", "patternConfigs/Cafe.qxc"), 0);
+    QCOMPARE(::unlink("patternConfigs/\xff.qxc"), 0);
+    refill(c);
+    QCOMPARE(entries(c.list),
+             c.fixed + QStringList({"Cafe", QString::fromUtf8("Caf\u00e9"), "Lobby"}));
+    QVERIFY(!c.note->isVisible());
+    verifyFixedWindow(c.window, c.clientSize);
+    QVERIFY(m_fixture->boxes.shown.isEmpty());
+#endif
+}
+
+void TestChoosers::noteIsHeard_data()
+{
+    noteOnNamesThatAreNotUtf8_data();
+}
+
+// A screen reader hears the note with the list, which has the focus, and finds it in the window.
+void TestChoosers::noteIsHeard()
+{
+#ifndef Q_OS_UNIX
+    QSKIP("Windows' file names are UTF-16: every name is valid");
+#else
+    QFETCH(bool, save);
+    storeFiles({"Lobby.qxc"});
+    const Chooser c = chooser(m_fixture->main, save);
+    c.window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(c.window));
+    QAccessibleInterface *list = QAccessible::queryAccessibleInterface(c.list);
+    QAccessibleInterface *note = QAccessible::queryAccessibleInterface(c.note);
+    QVERIFY(list && note);
+    QCOMPARE(list->text(QAccessible::Description), QString());
+    QVERIFY(note->state().invisible);
+
+    storeFileBytes("Caf\xe9.qxc");
+    storeFileBytes("Hall\xa0.qxc");
+    refill(c);
+    const QString text = unlistedNamesText(2);
+    QCOMPARE(list->text(QAccessible::Description), text);
+    QCOMPARE(c.window->focusWidget(), static_cast<QWidget *>(c.list));
+    QCOMPARE(note->role(), QAccessible::StaticText);
+    QCOMPARE(note->text(QAccessible::Name), text);
+    QVERIFY(!note->state().invisible);
+    // Among the window's own parts, as its other labels are.
+    QAccessibleInterface *window = QAccessible::queryAccessibleInterface(c.window);
+    bool found = false;
+    for (int i = 0; i < window->childCount(); ++i)
+        found = found || window->child(i) == note;
+    QVERIFY(found);
+
+    // Gone with the files.
+    QCOMPARE(::unlink("patternConfigs/Caf\xe9.qxc"), 0);
+    QCOMPARE(::unlink("patternConfigs/Hall\xa0.qxc"), 0);
+    refill(c);
+    QCOMPARE(list->text(QAccessible::Description), QString());
+    QVERIFY(note->state().invisible);
+#endif
 }
 
 void TestChoosers::openPick_data()

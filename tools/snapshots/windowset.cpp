@@ -11,9 +11,15 @@
 #include <QAction>
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+
+#ifdef Q_OS_UNIX
+#include <fcntl.h>
+#include <unistd.h>
+#endif
 
 namespace qx40 {
 
@@ -48,6 +54,43 @@ void showUploadUnderWay(QWidget *main)
     bar->show();
 }
 
+// Two configuration files whose names are not UTF-8, which the choosers leave out and tell of
+// in a note below their controls. Windows' names are UTF-16: there the choosers have no note.
+#ifdef Q_OS_UNIX
+constexpr const char *kUnlistedFiles[] = {"caf\xe9.qxc", "\xff.qxc"};
+
+QByteArray libraryPath(const QString &folder, const char *name)
+{
+    return QFile::encodeName(folder + QStringLiteral("/patternConfigs/")) + name;
+}
+#endif
+
+void storeUnlistedFiles(const QString &folder)
+{
+#ifdef Q_OS_UNIX
+    QDir(folder).mkpath(QStringLiteral("patternConfigs"));
+    for (const char *name : kUnlistedFiles) {
+        const int handle =
+            ::open(libraryPath(folder, name).constData(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
+        if (handle >= 0)
+            ::close(handle);
+    }
+#else
+    Q_UNUSED(folder);
+#endif
+}
+
+// Qt's own removal of the temporary folder cannot name them.
+void removeUnlistedFiles(const QString &folder)
+{
+#ifdef Q_OS_UNIX
+    for (const char *name : kUnlistedFiles)
+        ::unlink(libraryPath(folder, name).constData());
+#else
+    Q_UNUSED(folder);
+#endif
+}
+
 } // namespace
 
 WindowSet::WindowSet() : m_previousFolder(QDir::currentPath())
@@ -65,6 +108,7 @@ WindowSet::WindowSet() : m_previousFolder(QDir::currentPath())
     CommPortNum::setPortSource(widestPorts);
     m_windows.append({QStringLiteral("ports"), &Windows::commPortNum(main)});
     CommPortNum::setPortSource(nullptr);
+    storeUnlistedFiles(m_folder.path());
     m_windows.append({QStringLiteral("open"), &Windows::openFile(main)});
     m_windows.append({QStringLiteral("save"), &Windows::saveFile(main)});
     m_windows.append({QStringLiteral("main"), &main});
@@ -81,6 +125,8 @@ WindowSet::~WindowSet()
             delete entry.window;
     }
     m_main.reset();
+    if (m_folder.isValid())
+        removeUnlistedFiles(m_folder.path());
     QDir::setCurrent(m_previousFolder);
 }
 

@@ -13,8 +13,9 @@ class MainForm;
 
 // Every window of the program at once, each in the state that asks most room of its
 // controls: the main window with the Startup String item current and an upload under way,
-// the port window with ports up to COM16, both choosers, the summary and the help. The
-// choosers' library folder lies in a temporary folder made the working directory.
+// the port window with ports up to COM16, both choosers with their note on files they leave
+// out, the summary and the help. The choosers' library folder lies in a temporary folder made
+// the working directory.
 class WindowSet
 {
 public:
