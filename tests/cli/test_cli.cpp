@@ -5,12 +5,14 @@
 #include "link/portprobe.h"
 #include "model/elements.h"
 #include "ptypeer.h"
+#include "support/bytenames.h"
 #include "support/configurations.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QSerialPort>
 #include <QtTest>
 #include <csignal>
@@ -1002,6 +1004,8 @@ void TestCli::fileNamesAreTheirBytes()
     CliFixture f;
     const QString folder = f.tempPath("named");
     QVERIFY(QDir().mkpath(folder));
+    // The temporary folder's own removal cannot name the file.
+    const auto cleanUp = qScopeGuard([&folder] { removeNamesThatAreNotUtf8(folder); });
     const QByteArray path = QFile::encodeName(folder) + '/' + name;
     const QByteArray content = fileBytes(fixture(fixtureName));
     {
