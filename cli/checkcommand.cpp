@@ -16,7 +16,8 @@ int runCheck(const QStringList &arguments)
 {
     QCommandLineParser parser;
     parser.setApplicationDescription(
-        QStringLiteral("Reads each configuration file and reports, per file, OK or the "
+        QStringLiteral("Reads each configuration file and reports, per file, \"FILE: OK\" on the "
+                       "standard output, or on the standard error \"qx40-cli: FILE: \" and the "
                        "reader's message with its number. A file of the older layout (versions "
                        "1.0 to 1.1) reads, and is left as it is unless --upgrade is given. The "
                        "status is that of the first file that failed."));
