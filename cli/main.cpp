@@ -8,6 +8,7 @@
 #include "output.h"
 
 #include <QCoreApplication>
+#include <optional>
 
 #ifdef Q_OS_WIN
 #include <fcntl.h>
@@ -66,7 +67,7 @@ QString overview()
                "\n"
                "Options:\n"
                "  -h, --help                    this overview\n"
-               "  -V, --version                 the program's version, here and after any "
+               "  -V, --version                 the program's version, also after a "
                "subcommand\n"
                "\n")
                .arg(QLatin1String(ModelName), subcommands) +
@@ -78,18 +79,33 @@ bool isOption(const QString &argument, const char *shortName, const char *longNa
     return argument == QLatin1String(shortName) || argument == QLatin1String(longName);
 }
 
+// --help and --version before any subcommand, or after help.
+std::optional<int> answerProgramOption(const QString &argument)
+{
+    if (isOption(argument, "-h", "--help")) {
+        printOut(overview());
+        return kSuccess;
+    }
+    if (isOption(argument, "-V", "--version")) {
+        printOut(versionLine());
+        return kSuccess;
+    }
+    return std::nullopt;
+}
+
 // help, help SUBCOMMAND: the overview, or the subcommand's own --help.
 int runHelp(const QStringList &arguments)
 {
     const QStringList asked = arguments.mid(2);
-    const QString topic = asked.value(0);
+    QString topic = asked.value(0);
     if (asked.size() > 1)
         return usageError(QStringLiteral("unexpected argument \"%1\"").arg(asked.at(1)),
                           QStringLiteral("help"));
-    if (topic.isEmpty() || topic == QLatin1String("help") || isOption(topic, "-h", "--help")) {
-        printOut(overview());
-        return kSuccess;
-    }
+    // help alone, or on itself, is the overview.
+    if (topic.isEmpty() || topic == QLatin1String("help"))
+        topic = QStringLiteral("--help");
+    if (const auto status = answerProgramOption(topic))
+        return *status;
     if (const Subcommand *subcommand = findSubcommand(topic))
         return subcommand->run({arguments.first(), topic, QStringLiteral("--help")});
     printErr(QStringLiteral("qx40-cli: help: unknown subcommand \"%1\"\n"
@@ -105,14 +121,8 @@ int run(const QStringList &arguments)
         return subcommand->run(arguments);
     if (first == QLatin1String("help"))
         return runHelp(arguments);
-    if (isOption(first, "-h", "--help")) {
-        printOut(overview());
-        return kSuccess;
-    }
-    if (isOption(first, "-V", "--version")) {
-        printOut(versionLine());
-        return kSuccess;
-    }
+    if (const auto status = answerProgramOption(first))
+        return *status;
     printErr((first.isEmpty()
                   ? QStringLiteral("qx40-cli: no subcommand given\n")
                   : QStringLiteral("qx40-cli: unknown subcommand \"%1\"\n").arg(first)) +

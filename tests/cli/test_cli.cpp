@@ -270,7 +270,7 @@ void TestCli::versionEverywhere_data()
     for (const char *option : {"-V", "--version"}) {
         QTest::addRow("%s", option) << QStringList{option};
         // Before the subcommand's own arguments are looked at: none of them is needed.
-        for (const char *subcommand : {"ports", "show", "check", "upload", "send"})
+        for (const char *subcommand : {"ports", "show", "check", "upload", "send", "help"})
             QTest::addRow("%s %s", subcommand, option) << QStringList{subcommand, option};
     }
     QTest::newRow("upload -V among its arguments")
