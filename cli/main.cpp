@@ -22,6 +22,7 @@ using namespace qx40::cli;
 
 namespace {
 
+// A subcommand and its line in the overview.
 struct Subcommand
 {
     const char *name;
