@@ -53,7 +53,7 @@ bool reachedTheBox(const UploadOutcome &outcome)
 QString messageText(const BoxResult &result, const QString &separator)
 {
     if (result.outcome.kind == UploadOutcome::Kind::Aborted) {
-        return QStringLiteral("Interrupted by %1: the upload was stopped and the port closed. The "
+        return QStringLiteral("interrupted by %1: the upload was stopped and the port closed. The "
                               "box is not programmed; start the upload again.")
             .arg(result.interruptedBy);
     }
@@ -90,15 +90,20 @@ QString stoppedAtText(const UploadOutcome &outcome)
 QString boxReportText(const BoxResult &result, const QString &portPrefix)
 {
     const QString stoppedAt = stoppedAtText(result.outcome);
+    // The window has no words for an interruption: the line is the command's own.
+    const QString own = result.outcome.kind == UploadOutcome::Kind::Aborted
+                            ? QStringLiteral("qx40-cli: %1: ").arg(result.port)
+                            : QString();
     if (!portPrefix.isEmpty()) {
-        QString line = portPrefix + messageText(result, QStringLiteral(" "));
+        QString line =
+            (own.isEmpty() ? portPrefix : own) + messageText(result, QStringLiteral(" "));
         if (!result.reason.isEmpty())
             line += QStringLiteral(" (") + result.reason + QLatin1Char(')');
         if (!stoppedAt.isEmpty())
             line += QStringLiteral(" (stopped ") + stoppedAt + QLatin1Char(')');
         return line + QLatin1Char('\n');
     }
-    QString text = messageText(result, QStringLiteral("\n")) + QLatin1Char('\n');
+    QString text = own + messageText(result, QStringLiteral("\n")) + QLatin1Char('\n');
     if (!result.reason.isEmpty())
         text += QStringLiteral("qx40-cli: %1: %2\n").arg(result.port, result.reason);
     if (!stoppedAt.isEmpty())

@@ -16,7 +16,8 @@ int runCheck(const QStringList &arguments)
 {
     QCommandLineParser parser;
     parser.setApplicationDescription(
-        QStringLiteral("Reads each configuration file and reports, per file, OK or the "
+        QStringLiteral("Reads each configuration file and reports, per file, \"FILE: OK\" on the "
+                       "standard output, or on the standard error \"qx40-cli: FILE: \" and the "
                        "reader's message with its number. A file of the older layout (versions "
                        "1.0 to 1.1) reads, and is left as it is unless --upgrade is given. The "
                        "status is that of the first file that failed."));
@@ -36,8 +37,8 @@ int runCheck(const QStringList &arguments)
     Interruption interruption;
     const QStringList paths = parser.positionalArguments();
     const auto interrupted = [&](int done) {
-        printErr(QStringLiteral("Interrupted by %1 after %2 of %3 files; the others were left as "
-                                "they are.\n")
+        printErr(QStringLiteral("qx40-cli: interrupted by %1 after %2 of %3 files; the others "
+                                "were left as they are.\n")
                      .arg(interruption.cause())
                      .arg(done)
                      .arg(paths.size()));
@@ -49,35 +50,37 @@ int runCheck(const QStringList &arguments)
         if (interruption.takePending())
             return interrupted(done);
         ++done;
-        const QString shown = QDir::toNativeSeparators(path) + QStringLiteral(": ");
-        const QString indent(shown.size(), QLatin1Char(' '));
         const ConfigInput input = readConfigFile(path);
         int fileStatus = input.status;
-        QString report;
-        if (input.status != kSuccess) {
-            report = readerMessages(input.messages, indent);
-        } else {
-            // A compatibility notice comes first; the file still reads.
-            report = readerMessages(input.messages, indent) +
-                     (input.messages.isEmpty() ? QString() : indent);
+        // The command's own word on a file that read, after the reader's notice if any.
+        QString verdict;
+        if (input.status == kSuccess) {
             if (!input.olderLayout) {
-                report += QStringLiteral("OK\n");
+                verdict = QStringLiteral("OK");
             } else if (!parser.isSet(upgrade)) {
-                report += QStringLiteral("OK, older layout (--upgrade rewrites it in the current "
-                                         "one)\n");
+                verdict =
+                    QStringLiteral("OK, older layout (--upgrade rewrites it in the current one)");
             } else {
                 Document document;
                 const Document::Outcome saved = document.saveFile(path, input.configuration);
                 if (saved.ok()) {
-                    report += QStringLiteral("OK, rewritten in the current layout\n");
+                    verdict = QStringLiteral("OK, rewritten in the current layout");
                 } else {
-                    report += QStringLiteral("older layout; not rewritten: ") +
-                              saved.failure->description + QLatin1Char('\n');
+                    verdict = QStringLiteral("older layout; not rewritten: ") +
+                              saved.failure->description;
                     fileStatus = kWriteFailure;
                 }
             }
         }
-        (fileStatus == kSuccess ? printOut : printErr)(shown + report);
+        QStringList report = input.windowTexts;
+        if (!verdict.isEmpty())
+            report << verdict;
+        if (fileStatus == kSuccess) {
+            const QString shown = QDir::toNativeSeparators(path) + QStringLiteral(": ");
+            printOut(shown + readerMessages(report, QString(shown.size(), QLatin1Char(' '))));
+        } else {
+            printErr(readerMessages(fileMessages(path, report)));
+        }
         if (status == kSuccess)
             status = fileStatus;
     }

@@ -2,6 +2,7 @@
 
 #include "exitstatus.h"
 #include "link/portnames.h"
+#include "model/constants.h"
 #include "output.h"
 
 namespace qx40::cli {
@@ -9,8 +10,13 @@ namespace qx40::cli {
 int usageError(const QString &message, const QString &subcommand)
 {
     printErr(
-        QStringLiteral("qx40-cli %1: %2\nTry 'qx40-cli %1 --help'.\n").arg(subcommand, message));
+        QStringLiteral("qx40-cli: %1: %2\nTry 'qx40-cli %1 --help'.\n").arg(subcommand, message));
     return kUsageError;
+}
+
+QString versionLine()
+{
+    return QStringLiteral("qx40-cli %1\n").arg(QLatin1String(SoftwareVersion));
 }
 
 std::optional<int> parseArguments(QCommandLineParser &parser, const QStringList &arguments,
@@ -19,7 +25,9 @@ std::optional<int> parseArguments(QCommandLineParser &parser, const QStringList 
     const QString subcommand = arguments.value(1);
     const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")},
                                   QStringLiteral("Shows this help."));
-    parser.addOption(help);
+    const QCommandLineOption version({QStringLiteral("V"), QStringLiteral("version")},
+                                     QStringLiteral("Shows the program's version."));
+    parser.addOptions({help, version});
     QStringList own = arguments.mid(1);
     own.first() = QStringLiteral("qx40-cli ") + subcommand;
     if (!parser.parse(own))
@@ -31,6 +39,10 @@ std::optional<int> parseArguments(QCommandLineParser &parser, const QStringList 
         if (text.startsWith(QLatin1String("Usage: ")) && options > 0)
             text.replace(0, options, QStringLiteral("Usage: qx40-cli ") + subcommand);
         printOut(text + QLatin1Char('\n') + QLatin1String(exitStatusHelp()));
+        return kSuccess;
+    }
+    if (parser.isSet(version)) {
+        printOut(versionLine());
         return kSuccess;
     }
     const qsizetype count = parser.positionalArguments().size();

@@ -7,13 +7,16 @@
 namespace qx40::cli {
 
 // Parses one subcommand's arguments (the first names the program and subcommand). Returns the
-// status to leave with when there is nothing more to do: after --help, or on a usage error,
-// which is reported on stderr.
+// status to leave with when there is nothing more to do: after --help or --version, or on a
+// usage error, which is reported on stderr.
 std::optional<int> parseArguments(QCommandLineParser &parser, const QStringList &arguments,
                                   int minPositional, int maxPositional);
 
 // Reports a usage error with the pointer to --help; returns kUsageError.
 int usageError(const QString &message, const QString &subcommand);
+
+// "qx40-cli 1.2", for --version and -V wherever they are given.
+QString versionLine();
 
 // A COM number from "3", "COM3" or "com3"; nothing unless it is 1 to 16.
 std::optional<int> parseComPort(const QString &text);

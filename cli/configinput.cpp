@@ -3,6 +3,7 @@
 #include "config/configfile.h"
 #include "config/configfilebytes.h"
 #include "exitstatus.h"
+#include "messages.h"
 #include "texts/usertexts.h"
 
 namespace qx40::cli {
@@ -11,25 +12,17 @@ ConfigInput readConfigFile(const QString &path)
 {
     ConfigInput input;
     const FileBytes bytes = readConfigurationBytes(path);
-    switch (bytes.status) {
-    case FileBytes::Status::Ok:
-        break;
-    case FileBytes::Status::Missing:
+    if (bytes.status != FileBytes::Status::Ok) {
+        // The window's words for a missing file, else the system's reason.
         input.status = kFileUnreadable;
-        input.messages << bytes.reason;
-        return input;
-    case FileBytes::Status::CannotOpen:
-        input.status = kFileUnreadable;
-        input.messages << QStringLiteral("Cannot open: %1").arg(bytes.reason);
-        return input;
-    case FileBytes::Status::CannotRead:
-        input.status = kFileUnreadable;
-        input.messages << QStringLiteral("Cannot read: %1").arg(bytes.reason);
+        input.windowTexts << bytes.reason;
+        input.messages = fileMessages(path, input.windowTexts);
         return input;
     }
 
     ReadOutcome read = readConfiguration(bytes.data);
-    input.messages = readMessages(read);
+    input.windowTexts = readMessages(read);
+    input.messages = fileMessages(path, input.windowTexts);
     switch (read.status) {
     case ReadOutcome::Status::Ok:
         input.status = kSuccess;

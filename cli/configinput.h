@@ -12,7 +12,10 @@ struct ConfigInput
     int status = 0; // an ExitStatus
     Configuration configuration;
     bool olderLayout = false;
-    // The reader's messages, in order: a compatibility notice, then the failure, if any.
+    // The reader's messages as the window shows them, in order: a compatibility notice, then
+    // why the file did not read, if it did not.
+    QStringList windowTexts;
+    // The same for standard error: every line of each after "qx40-cli: FILE: ".
     QStringList messages;
 };
 

@@ -17,7 +17,8 @@ const char *exitStatusHelp()
            "  10   any other port error (no device behind the COM number, lost line...)\n"
            "  130  interrupted by Ctrl+C; the port is closed\n"
            "  128+N  ended by signal N the same clean way: 129 SIGHUP, 131 SIGQUIT,\n"
-           "       141 SIGPIPE (output closed), 143 SIGTERM\n";
+           "       141 SIGPIPE (output closed), 143 SIGTERM\n"
+           "With several ports, or with upload --wait, the highest of the boxes' statuses.\n";
 }
 
 } // namespace qx40::cli

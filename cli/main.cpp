@@ -1,5 +1,6 @@
 // qx40-cli: the programming utility's companion for scripts and installers: list ports, show
 // and check configurations, upload, and try a string on the controlled device.
+#include "commandline.h"
 #include "commands.h"
 #include "config/localbytes.h"
 #include "exitstatus.h"
@@ -7,6 +8,7 @@
 #include "output.h"
 
 #include <QCoreApplication>
+#include <optional>
 
 #ifdef Q_OS_WIN
 #include <fcntl.h>
@@ -20,52 +22,111 @@ using namespace qx40::cli;
 
 namespace {
 
+// A subcommand and its line in the overview.
+struct Subcommand
+{
+    const char *name;
+    int (*run)(const QStringList &arguments);
+    const char *synopsis;
+    const char *summary;
+};
+
+constexpr Subcommand kSubcommands[] = {
+    {"ports", runPorts, "ports [--json]", "COM1 to COM16 and the other serial ports"},
+    {"show", runShow, "show FILE [--unix|--json]", "the summary window's text of a configuration"},
+    {"check", runCheck, "check FILE... [--upgrade]", "read each file; rewrite older layouts"},
+    {"upload", runUpload, "upload FILE -p PORT...", "program boxes [--wait|--repeat] [--json]"},
+    {"send", runSend, "send FILE --item N -p PORT",
+     "try one item's string on a device [--listen MS]"},
+};
+
+const Subcommand *findSubcommand(const QString &name)
+{
+    for (const Subcommand &subcommand : kSubcommands) {
+        if (name == QLatin1String(subcommand.name))
+            return &subcommand;
+    }
+    return nullptr;
+}
+
 QString overview()
 {
+    QString subcommands;
+    for (const Subcommand &subcommand : kSubcommands)
+        subcommands += QStringLiteral("  ") +
+                       QString::fromLatin1(subcommand.synopsis).leftJustified(30) +
+                       QLatin1String(subcommand.summary) + QLatin1Char('\n');
     return QStringLiteral(
                "Usage: qx40-cli SUBCOMMAND [options] [arguments]\n"
                "\n"
                "The command-line companion of the %1 programming utility.\n"
                "\n"
                "Subcommands:\n"
-               "  ports                         COM1 to COM16 with their devices and "
-               "availability\n"
-               "  show FILE [--unix|--json]     the summary window's text of a configuration\n"
-               "  check FILE... [--upgrade]     read each file; rewrite older layouts\n"
-               "  upload FILE --port N          upload into the box [--repeat]\n"
-               "  send FILE --item N --port P   try one item's string on a device [--listen MS]\n"
+               "%2"
                "\n"
-               "'qx40-cli SUBCOMMAND --help' describes each one.\n"
+               "'qx40-cli help SUBCOMMAND' or 'qx40-cli SUBCOMMAND --help' describes each one.\n"
+               "\n"
+               "Options:\n"
+               "  -h, --help                    this overview\n"
+               "  -V, --version                 the program's version, also after a "
+               "subcommand\n"
                "\n")
-               .arg(QLatin1String(ModelName)) +
+               .arg(QLatin1String(ModelName), subcommands) +
            QLatin1String(exitStatusHelp());
+}
+
+bool isOption(const QString &argument, const char *shortName, const char *longName)
+{
+    return argument == QLatin1String(shortName) || argument == QLatin1String(longName);
+}
+
+// --help and --version before any subcommand, or after help.
+std::optional<int> answerProgramOption(const QString &argument)
+{
+    if (isOption(argument, "-h", "--help")) {
+        printOut(overview());
+        return kSuccess;
+    }
+    if (isOption(argument, "-V", "--version")) {
+        printOut(versionLine());
+        return kSuccess;
+    }
+    return std::nullopt;
+}
+
+// help, help SUBCOMMAND: the overview, or the subcommand's own --help.
+int runHelp(const QStringList &arguments)
+{
+    const QStringList asked = arguments.mid(2);
+    QString topic = asked.value(0);
+    if (asked.size() > 1)
+        return usageError(QStringLiteral("unexpected argument \"%1\"").arg(asked.at(1)),
+                          QStringLiteral("help"));
+    // help alone, or on itself, is the overview.
+    if (topic.isEmpty() || topic == QLatin1String("help"))
+        topic = QStringLiteral("--help");
+    if (const auto status = answerProgramOption(topic))
+        return *status;
+    if (const Subcommand *subcommand = findSubcommand(topic))
+        return subcommand->run({arguments.first(), topic, QStringLiteral("--help")});
+    printErr(QStringLiteral("qx40-cli: help: unknown subcommand \"%1\"\n"
+                            "Try 'qx40-cli --help'.\n")
+                 .arg(topic));
+    return kUsageError;
 }
 
 int run(const QStringList &arguments)
 {
-    const QString subcommand = arguments.value(1);
-    if (subcommand == QLatin1String("ports"))
-        return runPorts(arguments);
-    if (subcommand == QLatin1String("show"))
-        return runShow(arguments);
-    if (subcommand == QLatin1String("check"))
-        return runCheck(arguments);
-    if (subcommand == QLatin1String("upload"))
-        return runUpload(arguments);
-    if (subcommand == QLatin1String("send"))
-        return runSend(arguments);
-    if (subcommand == QLatin1String("--help") || subcommand == QLatin1String("-h") ||
-        subcommand == QLatin1String("help")) {
-        printOut(overview());
-        return kSuccess;
-    }
-    if (subcommand == QLatin1String("--version")) {
-        printOut(QStringLiteral("qx40-cli %1\n").arg(QLatin1String(SoftwareVersion)));
-        return kSuccess;
-    }
-    printErr((subcommand.isEmpty()
+    const QString first = arguments.value(1);
+    if (const Subcommand *subcommand = findSubcommand(first))
+        return subcommand->run(arguments);
+    if (first == QLatin1String("help"))
+        return runHelp(arguments);
+    if (const auto status = answerProgramOption(first))
+        return *status;
+    printErr((first.isEmpty()
                   ? QStringLiteral("qx40-cli: no subcommand given\n")
-                  : QStringLiteral("qx40-cli: unknown subcommand \"%1\"\n").arg(subcommand)) +
+                  : QStringLiteral("qx40-cli: unknown subcommand \"%1\"\n").arg(first)) +
              QStringLiteral("Try 'qx40-cli --help'.\n"));
     return kUsageError;
 }

@@ -3,6 +3,8 @@
 #include "link/portprobe.h"
 #include "texts/usertexts.h"
 
+#include <QDir>
+
 namespace qx40::cli {
 
 QString readerMessages(const QStringList &messages, const QString &indent)
@@ -13,6 +15,18 @@ QString readerMessages(const QStringList &messages, const QString &indent)
     text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
     text.replace(QLatin1String("\n"), QLatin1String("\n") + indent);
     return text + QLatin1Char('\n');
+}
+
+QStringList fileMessages(const QString &path, const QStringList &messages)
+{
+    const QString prefix =
+        QStringLiteral("qx40-cli: ") + QDir::toNativeSeparators(path) + QStringLiteral(": ");
+    QStringList prefixed;
+    for (QString message : messages) {
+        message.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+        prefixed << prefix + message.replace(QLatin1Char('\n'), QLatin1Char('\n') + prefix);
+    }
+    return prefixed;
 }
 
 QString portNotAvailableLines(const QString &portName, const QString &device)

@@ -8,6 +8,10 @@ namespace qx40::cli {
 // into a plain line end and each line after the first indented by indent.
 QString readerMessages(const QStringList &messages, const QString &indent = QString());
 
+// Messages about the file at path as standard error gives them: every line of each after
+// "qx40-cli: FILE: ", the window's own words unchanged.
+QStringList fileMessages(const QString &path, const QStringList &messages);
+
 // The window's "port not available" text, then why: held by another program, or no permission
 // and what would give it.
 QString portNotAvailableLines(const QString &portName, const QString &device);

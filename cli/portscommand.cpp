@@ -1,39 +1,43 @@
-// ports: COM1 to COM16 as the port window lists them, with the device behind each.
+// ports: COM1 to COM16 as the port window lists them, with the device behind each, then the
+// system's other serial ports.
 #include "commandline.h"
 #include "commands.h"
 #include "exitstatus.h"
-#include "link/portnames.h"
-#include "link/portprobe.h"
 #include "output.h"
+#include "portlisting.h"
+
+#include <QJsonDocument>
 
 namespace qx40::cli {
 
 int runPorts(const QStringList &arguments)
 {
     QCommandLineParser parser;
-    parser.setApplicationDescription(
-        QStringLiteral("Lists COM1 to COM16 as the port window sees them: each port that exists, "
-                       "whether it is available, its device, and why it is not available. "
-                       "Every port is opened and closed again at once."));
+    parser.setApplicationDescription(QStringLiteral(
+        "Lists COM1 to COM16 as the port window sees them: each port that exists, whether it "
+        "is available, its device, and why it is not available. Then the system's other serial "
+        "ports, which no COM number reaches, each line starting with its device. Every port is "
+        "opened and closed again at once."));
+    const QCommandLineOption json(
+        QStringLiteral("json"),
+        QStringLiteral("Print one JSON object per port and line instead (JSON Lines), each with "
+                       "every field, null where there is nothing to say: port (\"COM3\", null "
+                       "for a port no COM number reaches), available, reason (why not), device, "
+                       "byId (its link in /dev/serial/by-id), vendorId and productId (USB ids "
+                       "as four hexadecimal digits), serialNumber, manufacturer, description. "
+                       "No port, no line."));
+    parser.addOption(json);
     if (const auto status = parseArguments(parser, arguments, 0, 0))
         return *status;
 
-    int listed = 0;
-    for (int n = kFirstComPort; n <= kLastComPort; ++n) {
-        const PortProbe probe = probePort(n);
-        if (probe.result == ProbeResult::Absent)
-            continue;
-        const bool free = probe.result == ProbeResult::Free;
-        const QString entry =
-            QLatin1String("COM") + QString::number(n) +
-            (free ? QLatin1String("  available") : QLatin1String("  (not available)"));
-        QString line = entry.leftJustified(23) + probe.device;
-        if (!free)
-            line += QStringLiteral("  ") + probe.failure->description;
-        printOut(line + QLatin1Char('\n'));
-        ++listed;
+    const QList<ListedPort> ports = listPorts();
+    for (const ListedPort &port : ports) {
+        if (parser.isSet(json))
+            writeOut(QJsonDocument(portJson(port)).toJson(QJsonDocument::Compact) + '\n');
+        else
+            printOut(portLine(port) + QLatin1Char('\n'));
     }
-    if (listed == 0)
+    if (ports.isEmpty() && !parser.isSet(json))
         printOut(QStringLiteral("No serial port found.\n"));
     return kSuccess;
 }

@@ -44,8 +44,8 @@ SendSession::SendSession(QList<SendStep> steps, int baudRate, int listenMs, QObj
     });
     connect(&m_interruption, &Interruption::interrupted, this, [this] {
         m_port.close();
-        printErr(
-            QStringLiteral("Interrupted by %1: the port is closed.\n").arg(m_interruption.cause()));
+        printErr(QStringLiteral("qx40-cli: %1: interrupted by %2: the port is closed.\n")
+                     .arg(m_portChoice.name, m_interruption.cause()));
         end(m_interruption.exitStatus());
     });
 }

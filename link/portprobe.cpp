@@ -14,8 +14,13 @@ namespace qx40 {
 
 PortProbe probePort(int n)
 {
+    return probeDevice(portDevice(n));
+}
+
+PortProbe probeDevice(const QString &device)
+{
     PortProbe probe;
-    probe.device = portDevice(n);
+    probe.device = device;
     if (probe.device.isEmpty())
         return probe;
     QSerialPort port(probe.device);

@@ -22,6 +22,8 @@ struct PortProbe
 
 // Opens COM<n> and closes it again at once; never leaves the port open.
 PortProbe probePort(int n);
+// The same for a device named by itself.
+PortProbe probeDevice(const QString &device);
 
 // Why device cannot be opened: no permission (naming the group that owns it), or held by
 // another opener.

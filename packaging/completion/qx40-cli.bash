@@ -30,7 +30,12 @@ _qx40_cli()
         fi
     done
     if [[ -z $subcommand ]]; then
-        COMPREPLY=($(compgen -W '$(_qx40_cli_subcommands "$1") --help --version' -- "$cur"))
+        COMPREPLY=($(compgen -W '$(_qx40_cli_subcommands "$1") help --help --version' -- "$cur"))
+        return
+    fi
+    # help SUBCOMMAND: the one subcommand whose help to show.
+    if [[ $subcommand == help ]]; then
+        ((cword == i + 1)) && COMPREPLY=($(compgen -W '$(_qx40_cli_subcommands "$1")' -- "$cur"))
         return
     fi
 

@@ -3,6 +3,7 @@
 #include "clifixture.h"
 #include "config/configfile.h"
 #include "link/portprobe.h"
+#include "model/constants.h"
 #include "model/elements.h"
 #include "ptypeer.h"
 #include "support/bytenames.h"
@@ -56,6 +57,18 @@ bool writeBytes(const QString &path, const QByteArray &bytes)
     return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
 }
 
+// For root, who may open and read anything: the command runs as nobody, who may reach folder.
+void runAsNobody(QProcess &process, const QString &folder)
+{
+    for (QString dir = folder; dir.size() > 1 && dir != QDir::tempPath();
+         dir = QFileInfo(dir).path())
+        QFile::setPermissions(dir, QFileDevice::Permissions(0x7755));
+    process.setChildProcessModifier([] {
+        if (::setgid(65534) != 0 || ::setuid(65534) != 0)
+            ::_exit(99);
+    });
+}
+
 // The worked example (item 1 "ON", CTS assertion, 19200) as the box must receive it.
 QByteArray workedExampleOnTheWire()
 {
@@ -75,6 +88,23 @@ Configuration longConfiguration()
     return configuration;
 }
 
+// A box on COM5, free, and one on COM7 that the test holds.
+struct TwoPorts
+{
+    CliFixture f;
+    std::unique_ptr<BoxSimulator> freeBox = f.addBox(5);
+    std::unique_ptr<BoxSimulator> heldBox = f.addBox(7);
+    QSerialPort holder;
+
+    bool ready()
+    {
+        if (!freeBox || !heldBox)
+            return false;
+        holder.setPortName(heldBox->devicePath());
+        return holder.open(QIODevice::ReadWrite);
+    }
+};
+
 } // namespace
 
 class TestCli : public QObject
@@ -86,6 +116,10 @@ private slots:
     void usageErrors();
     void helpNamesEveryStatus_data();
     void helpNamesEveryStatus();
+    void helpSubcommandIsItsHelp_data();
+    void helpSubcommandIsItsHelp();
+    void versionEverywhere_data();
+    void versionEverywhere();
     void upload_data();
     void upload();
     void uploadToABusyPort();
@@ -105,6 +139,8 @@ private slots:
     void waitEndsWithATallyOnCtrlC();
     void uploadFileErrors_data();
     void uploadFileErrors();
+    void unreadableFilesAreNamed_data();
+    void unreadableFilesAreNamed();
     void endingSignalsStopTheUploadCleanly_data();
     void endingSignalsStopTheUploadCleanly();
     void hugeFileIsRefusedAtOnce_data();
@@ -113,6 +149,7 @@ private slots:
     void repeat();
     void interruptAtThePromptGivesTheTally();
     void portsListsWhatThePortWindowLists();
+    void portsJson();
     void showJson();
     void lostOutputIsReported_data();
     void lostOutputIsReported();
@@ -135,44 +172,77 @@ private slots:
 void TestCli::usageErrors_data()
 {
     QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QByteArray>("error"); // the first line
+    QTest::addColumn<QByteArray>("pointer");
     const QString file = fixture("worked-example.qxc");
-    QTest::newRow("no subcommand") << QStringList{};
-    QTest::newRow("unknown subcommand") << QStringList{"burn"};
-    QTest::newRow("unknown option") << QStringList{"show", "--colour", file};
-    QTest::newRow("show without a file") << QStringList{"show"};
-    QTest::newRow("show with two files") << QStringList{"show", file, file};
-    QTest::newRow("show unix and json") << QStringList{"show", "--unix", "--json", file};
-    QTest::newRow("check without a file") << QStringList{"check"};
-    QTest::newRow("upload without a port") << QStringList{"upload", file};
-    QTest::newRow("upload to COM17") << QStringList{"upload", file, "--port", "COM17"};
-    QTest::newRow("upload to port 0") << QStringList{"upload", file, "--port", "0"};
-    QTest::newRow("upload to an empty port") << QStringList{"upload", file, "--port", ""};
-    QTest::newRow("upload to one port twice")
-        << QStringList{"upload", file, "-p", "5", "-p", "COM5"};
-    QTest::newRow("repeat to two ports")
-        << QStringList{"upload", file, "-p", "5", "-p", "6", "--repeat"};
-    QTest::newRow("repeat and wait")
-        << QStringList{"upload", file, "-p", "5", "--repeat", "--wait"};
-    QTest::newRow("count without wait") << QStringList{"upload", file, "-p", "5", "--count", "2"};
-    QTest::newRow("count 0") << QStringList{"upload", file, "-p", "5", "--wait", "--count", "0"};
-    QTest::newRow("quiet and verbose") << QStringList{"upload", file, "-p", "5", "-q", "-v"};
-    QTest::newRow("send to two ports")
-        << QStringList{"send", file, "--item", "1", "-p", "3", "-p", "4"};
-    QTest::newRow("send without an item") << QStringList{"send", file, "--port", "3"};
-    QTest::newRow("send item 34") << QStringList{"send", file, "--item", "34", "--port", "3"};
-    QTest::newRow("send item 0") << QStringList{"send", file, "--item", "0", "--port", "3"};
-    QTest::newRow("send negative listen")
-        << QStringList{"send", file, "--item", "1", "--port", "3", "--listen", "-1"};
-    QTest::newRow("ports with an argument") << QStringList{"ports", "COM1"};
+    const QByteArray overview = "Try 'qx40-cli --help'.";
+    QTest::newRow("no subcommand")
+        << QStringList{} << QByteArray("qx40-cli: no subcommand given") << overview;
+    QTest::newRow("unknown subcommand")
+        << QStringList{"burn"} << QByteArray("qx40-cli: unknown subcommand \"burn\"") << overview;
+    QTest::newRow("help on an unknown subcommand")
+        << QStringList{"help", "burn"} << QByteArray("qx40-cli: help: unknown subcommand \"burn\"")
+        << overview;
+    QTest::newRow("help on two subcommands")
+        << QStringList{"help", "show", "check"}
+        << QByteArray("qx40-cli: help: unexpected argument \"check\"")
+        << QByteArray("Try 'qx40-cli help --help'.");
+    const auto subcommandRow = [&](const char *name, const QStringList &arguments,
+                                   const QByteArray &message) {
+        const QByteArray subcommand = arguments.first().toLatin1();
+        QTest::newRow(name) << arguments << "qx40-cli: " + subcommand + ": " + message
+                            << "Try 'qx40-cli " + subcommand + " --help'.";
+    };
+    subcommandRow("unknown option", {"show", "--colour", file}, "Unknown option 'colour'.");
+    subcommandRow("show without a file", {"show"}, "missing argument");
+    subcommandRow("show with two files", {"show", file, file},
+                  "unexpected argument \"" + file.toUtf8() + '"');
+    subcommandRow("show unix and json", {"show", "--unix", "--json", file},
+                  "--unix and --json exclude each other");
+    subcommandRow("check without a file", {"check"}, "missing argument");
+    subcommandRow("upload without a port", {"upload", file},
+                  "--port is required (or set QX40_PORT)");
+    subcommandRow("upload to COM17", {"upload", file, "--port", "COM17"},
+                  "--port \"COM17\" is not a port: give 1 to 16, COM1 to COM16 or a device path");
+    subcommandRow("upload to port 0", {"upload", file, "--port", "0"},
+                  "--port \"0\" is not a port: give 1 to 16, COM1 to COM16 or a device path");
+    subcommandRow("upload to an empty port", {"upload", file, "--port", ""},
+                  "--port \"\" is not a port: give 1 to 16, COM1 to COM16 or a device path");
+    subcommandRow("upload to one port twice", {"upload", file, "-p", "5", "-p", "COM5"},
+                  "COM5 is given twice");
+    subcommandRow("repeat to two ports", {"upload", file, "-p", "5", "-p", "6", "--repeat"},
+                  "--repeat takes one port and excludes --wait");
+    subcommandRow("repeat and wait", {"upload", file, "-p", "5", "--repeat", "--wait"},
+                  "--repeat takes one port and excludes --wait");
+    subcommandRow("count without wait", {"upload", file, "-p", "5", "--count", "2"},
+                  "--count goes with --wait");
+    subcommandRow("count 0", {"upload", file, "-p", "5", "--wait", "--count", "0"},
+                  "--count must be 1 to 1000000");
+    subcommandRow("quiet and verbose", {"upload", file, "-p", "5", "-q", "-v"},
+                  "--quiet and --verbose exclude each other");
+    subcommandRow("send to two ports", {"send", file, "--item", "1", "-p", "3", "-p", "4"},
+                  "--port takes one port here");
+    subcommandRow("send without an item", {"send", file, "--port", "3"}, "--item is required");
+    subcommandRow("send item 34", {"send", file, "--item", "34", "--port", "3"},
+                  "--item must be 1 to 33");
+    subcommandRow("send item 0", {"send", file, "--item", "0", "--port", "3"},
+                  "--item must be 1 to 33");
+    subcommandRow("send negative listen",
+                  {"send", file, "--item", "1", "--port", "3", "--listen", "-1"},
+                  "--listen must be 0 to 3600000");
+    subcommandRow("ports with an argument", {"ports", "COM1"}, "unexpected argument \"COM1\"");
 }
 
+// The error names the program and the subcommand, and points to the help that applies.
 void TestCli::usageErrors()
 {
     QFETCH(QStringList, arguments);
+    QFETCH(QByteArray, error);
+    QFETCH(QByteArray, pointer);
     CliFixture f;
     const CliResult result = f.run(arguments);
     QCOMPARE(result.status, 2);
-    QVERIFY(result.err.contains("Try 'qx40-cli"));
+    QCOMPARE(result.err, error + '\n' + pointer + '\n');
     QVERIFY(result.out.isEmpty());
 }
 
@@ -195,6 +265,60 @@ void TestCli::helpNamesEveryStatus()
         QVERIFY2(result.out.contains("\n" + status), status.constData());
     if (arguments.size() > 1)
         QVERIFY(result.out.startsWith("Usage: qx40-cli " + arguments.first().toLatin1()));
+}
+
+void TestCli::helpSubcommandIsItsHelp_data()
+{
+    QTest::addColumn<QStringList>("asked");
+    QTest::addColumn<QStringList>("same"); // what gives the same text
+    QTest::newRow("help") << QStringList{"help"} << QStringList{"--help"};
+    QTest::newRow("help help") << QStringList{"help", "help"} << QStringList{"--help"};
+    QTest::newRow("help --help") << QStringList{"help", "--help"} << QStringList{"-h"};
+    for (const char *subcommand : {"ports", "show", "check", "upload", "send"})
+        QTest::newRow(subcommand) << QStringList{"help", subcommand}
+                                  << QStringList{subcommand, "--help"};
+}
+
+void TestCli::helpSubcommandIsItsHelp()
+{
+    QFETCH(QStringList, asked);
+    QFETCH(QStringList, same);
+    CliFixture f;
+    const CliResult result = f.run(asked);
+    const CliResult expected = f.run(same);
+    QCOMPARE(result.status, 0);
+    QCOMPARE(result.err, QByteArray());
+    QCOMPARE(result.out, expected.out);
+    QCOMPARE(expected.status, 0);
+    QVERIFY(result.out.startsWith(
+        "Usage: qx40-cli " +
+        (same.first().startsWith('-') ? "SUBCOMMAND" : same.first().toLatin1()) + ' '));
+}
+
+void TestCli::versionEverywhere_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    for (const char *option : {"-V", "--version"}) {
+        QTest::addRow("%s", option) << QStringList{option};
+        // Before the subcommand's own arguments are looked at: none of them is needed.
+        for (const char *subcommand : {"ports", "show", "check", "upload", "send", "help"})
+            QTest::addRow("%s %s", subcommand, option) << QStringList{subcommand, option};
+    }
+    QTest::newRow("upload -V among its arguments")
+        << QStringList{"upload", fixture("worked-example.qxc"), "-V", "--port", "5"};
+}
+
+void TestCli::versionEverywhere()
+{
+    QFETCH(QStringList, arguments);
+    CliFixture f;
+    auto box = f.addBox(kBoxPort);
+    QVERIFY(box);
+    const CliResult result = f.run(arguments);
+    QCOMPARE(result.status, 0);
+    QCOMPARE(result.out, QByteArray("qx40-cli ") + SoftwareVersion + '\n');
+    QCOMPARE(result.err, QByteArray());
+    QVERIFY(box->received().isEmpty());
 }
 
 void TestCli::upload_data()
@@ -294,13 +418,7 @@ void TestCli::aPortWithoutPermissionSaysWhy()
     auto process = f.prepare(arguments);
     if (::geteuid() == 0) {
         // Root opens anything: the command runs as nobody, who may read the link folder.
-        for (QString dir = f.linkFolder(); dir.size() > 1 && dir != QDir::tempPath();
-             dir = QFileInfo(dir).path())
-            QFile::setPermissions(dir, QFileDevice::Permissions(0x7755));
-        process->setChildProcessModifier([] {
-            if (::setgid(65534) != 0 || ::setuid(65534) != 0)
-                ::_exit(99);
-        });
+        runAsNobody(*process, f.linkFolder());
     } else {
         QCOMPARE(::chmod(device.constData(), 0000), 0);
     }
@@ -630,7 +748,7 @@ void TestCli::uploadFileErrors_data()
 {
     QTest::addColumn<QByteArray>("content"); // empty: no file at all
     QTest::addColumn<int>("status");
-    QTest::addColumn<QByteArray>("err");
+    QTest::addColumn<QByteArray>("err"); // after "qx40-cli: FILE: "
     const QByteArray worked = fileBytes(fixture("worked-example.qxc"));
     QTest::newRow("missing") << QByteArray() << 3 << QByteArray("file does not exists\n");
     QTest::newRow("not a configuration")
@@ -654,8 +772,61 @@ void TestCli::uploadFileErrors()
 
     const CliResult result = f.run({"upload", path, "--port", "5"});
     QCOMPARE(result.status, status);
-    QVERIFY2(result.err.startsWith(err), result.err.constData());
+    QVERIFY2(result.err.startsWith("qx40-cli: " + path.toLocal8Bit() + ": " + err),
+             result.err.constData());
     // Nothing reaches the box from a file that did not read.
+    QVERIFY(box->received().isEmpty());
+}
+
+void TestCli::unreadableFilesAreNamed_data()
+{
+    QTest::addColumn<QStringList>("arguments"); // the file follows the subcommand
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QByteArray>("reason");
+    const QList<QStringList> subcommands{
+        {"show"},
+        {"check"},
+        {"upload", "--port", "5"},
+        {"send", "--item", "1", "--port", "5"},
+    };
+    for (const QStringList &arguments : subcommands) {
+        const QByteArray name = arguments.first().toLatin1();
+        // The window's own words for a missing file; the system's reason otherwise.
+        QTest::addRow("%s, missing", name.constData())
+            << arguments << "missing" << QByteArray("file does not exists");
+        QTest::addRow("%s, a folder", name.constData())
+            << arguments << "folder" << QByteArray("not a readable file");
+        QTest::addRow("%s, no permission", name.constData())
+            << arguments << "no permission" << qt_error_string(EACCES).toLocal8Bit();
+    }
+}
+
+// One line on standard error, "qx40-cli: FILE: reason", whichever subcommand read the file.
+void TestCli::unreadableFilesAreNamed()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, kind);
+    QFETCH(QByteArray, reason);
+    CliFixture f;
+    auto box = f.addBox(kBoxPort);
+    QVERIFY(box);
+    const QString path = f.tempPath("hall.qxc");
+    if (kind == "folder") {
+        QVERIFY(QDir().mkpath(path));
+    } else if (kind == "no permission") {
+        QVERIFY(writeBytes(path, fileBytes(fixture("worked-example.qxc"))));
+        QVERIFY(QFile::setPermissions(path, QFileDevice::Permissions()));
+    }
+    arguments.insert(1, path);
+
+    auto process = f.prepare(arguments);
+    if (kind == "no permission" && ::geteuid() == 0)
+        runAsNobody(*process, f.linkFolder());
+    process->start();
+    const CliResult result = CliFixture::finish(*process);
+    QCOMPARE(result.status, 3);
+    QCOMPARE(result.err, "qx40-cli: " + path.toLocal8Bit() + ": " + reason + '\n');
+    QVERIFY(result.out.isEmpty());
     QVERIFY(box->received().isEmpty());
 }
 
@@ -688,7 +859,8 @@ void TestCli::hugeFileIsRefusedAtOnce()
     const CliResult result = f.run(arguments);
     QVERIFY(!result.crashed);
     QCOMPARE(result.status, 3);
-    QVERIFY2(result.err.contains("Cannot open: it is larger than any configuration file ("),
+    QVERIFY2(result.err.startsWith("qx40-cli: " + path.toLocal8Bit() +
+                                   ": it is larger than any configuration file ("),
              result.err.constData());
     QVERIFY(box->received().isEmpty());
 }
@@ -747,7 +919,8 @@ void TestCli::endingSignalsStopTheUploadCleanly()
     QCOMPARE(result.status, status);
     // Where the output is gone, so is the line that says why.
     if (signal != 0)
-        QVERIFY2(result.err.contains("\nInterrupted by " + cause + ": the upload was stopped"),
+        QVERIFY2(result.err.contains("\nqx40-cli: COM5: interrupted by " + cause +
+                                     ": the upload was stopped"),
                  result.err.constData());
     QVERIFY(box->lastUpload().size() < 37 + kItemCount * 20);
     QVERIFY(isFree(box->devicePath()));
@@ -816,16 +989,15 @@ void TestCli::interruptAtThePromptGivesTheTally()
 
 void TestCli::portsListsWhatThePortWindowLists()
 {
-    CliFixture f;
-    auto freeBox = f.addBox(5);
-    auto heldBox = f.addBox(7);
-    QVERIFY(freeBox && heldBox);
-    QSerialPort holder(heldBox->devicePath());
-    QVERIFY(holder.open(QIODevice::ReadWrite));
+    TwoPorts p;
+    QVERIFY(p.ready());
 
-    const CliResult result = f.run({"ports"});
+    const CliResult result = p.f.run({"ports"});
     QCOMPARE(result.status, 0);
-    const QList<QByteArray> lines = result.out.trimmed().split('\n');
+    QList<QByteArray> lines = result.out.trimmed().split('\n');
+    // The machine's own serial ports, which no COM number of the test's reaches, come after.
+    while (!lines.isEmpty() && lines.last().startsWith('/'))
+        lines.removeLast();
     const QList<PortEntry> entries = fillPortList();
     QCOMPARE(lines.size(), entries.size());
     QCOMPARE(lines.size(), 2);
@@ -833,11 +1005,58 @@ void TestCli::portsListsWhatThePortWindowLists()
         QVERIFY2(lines.at(i).startsWith(entries.at(i).text.toLatin1() + ' '),
                  lines.at(i).constData());
     QVERIFY(lines.at(0).startsWith("COM5  available "));
-    QVERIFY(lines.at(0).contains(freeBox->devicePath().toLatin1()));
+    QVERIFY(lines.at(0).contains(p.freeBox->devicePath().toLatin1()));
     QVERIFY(lines.at(1).startsWith("COM7  (not available) "));
     QVERIFY(lines.at(1).contains("held by another program"));
     // Probing left nothing open.
-    QVERIFY(isFree(freeBox->devicePath()));
+    QVERIFY(isFree(p.freeBox->devicePath()));
+}
+
+void TestCli::portsJson()
+{
+    TwoPorts p;
+    QVERIFY(p.ready());
+
+    const CliResult result = p.f.run({"ports", "--json"});
+    QCOMPARE(result.status, 0);
+    QCOMPARE(result.err, QByteArray());
+    QVERIFY(result.out.endsWith('\n'));
+    const QList<QByteArray> lines = result.out.chopped(1).split('\n');
+    // The same ports as the plain listing, in its order.
+    QCOMPARE(lines.size(), p.f.run({"ports"}).out.count('\n'));
+    QList<QJsonObject> ports;
+    for (const QByteArray &line : lines) {
+        QJsonParseError error;
+        const QJsonDocument document = QJsonDocument::fromJson(line, &error);
+        QVERIFY2(error.error == QJsonParseError::NoError && document.isObject(), line.constData());
+        ports << document.object();
+    }
+    // Every field on every line.
+    for (const QJsonObject &port : ports) {
+        QCOMPARE(port.keys(),
+                 QStringList({"available", "byId", "description", "device", "manufacturer", "port",
+                              "productId", "reason", "serialNumber", "vendorId"}));
+    }
+    QVERIFY(ports.size() >= 2);
+    const QJsonObject free = ports.at(0);
+    QCOMPARE(free.value("port").toString(), QString("COM5"));
+    QCOMPARE(free.value("available").toBool(), true);
+    QVERIFY(free.value("reason").isNull());
+    QCOMPARE(free.value("device").toString(), p.freeBox->devicePath());
+    // What the system does not know of a pseudo-terminal is null.
+    for (const char *unknown :
+         {"byId", "vendorId", "productId", "serialNumber", "manufacturer", "description"})
+        QVERIFY2(free.value(unknown).isNull(), unknown);
+    const QJsonObject held = ports.at(1);
+    QCOMPARE(held.value("port").toString(), QString("COM7"));
+    QCOMPARE(held.value("available").toBool(), false);
+    QCOMPARE(held.value("device").toString(), p.heldBox->devicePath());
+    QCOMPARE(held.value("reason").toString(),
+             p.heldBox->devicePath() + " is held by another program.");
+    // The machine's own ports beyond the COM numbers follow, with no number.
+    for (qsizetype i = 2; i < ports.size(); ++i)
+        QVERIFY(ports.at(i).value("port").isNull());
+    QVERIFY(isFree(p.freeBox->devicePath()));
 }
 
 void TestCli::showJson()
@@ -943,12 +1162,15 @@ void TestCli::check()
 
     const CliResult result = f.run({"check", path});
     QCOMPARE(result.status, status);
+    // A failure is an error line of the program's, naming the file.
+    const QByteArray lead =
+        (status == 0 ? QByteArray() : QByteArray("qx40-cli: ")) + path.toLocal8Bit() + ": ";
     const QByteArray shown = (status == 0 ? result.out : result.err);
-    QVERIFY2(shown.startsWith(path.toLocal8Bit() + ": " + report), shown.constData());
+    QVERIFY2(shown.startsWith(lead + report), shown.constData());
     if (report.startsWith("Error Number: ")) {
-        // The reader's two lines, the second under the first.
+        // The reader's two lines, each naming the file.
         const QList<QByteArray> lines = shown.split('\n');
-        QVERIFY(lines.value(1).trimmed().startsWith("Error Msg   : "));
+        QVERIFY(lines.value(1).startsWith(lead + "Error Msg   : "));
     }
     // Checking never changes a file.
     QCOMPARE(fileBytes(path), content);
@@ -966,8 +1188,9 @@ void TestCli::checkReportsEveryFile()
     // The first failure gives the status; every file is still reported.
     QCOMPARE(result.status, 5);
     QCOMPARE(result.out, good.toLocal8Bit() + ": OK\n");
-    QVERIFY(result.err.startsWith(broken.toLocal8Bit() + ": Error Number: "));
-    QVERIFY(result.err.endsWith(missing.toLocal8Bit() + ": file does not exists\n"));
+    QVERIFY(result.err.startsWith("qx40-cli: " + broken.toLocal8Bit() + ": Error Number: "));
+    QVERIFY(
+        result.err.endsWith("\nqx40-cli: " + missing.toLocal8Bit() + ": file does not exists\n"));
 }
 
 void TestCli::fileNamesAreTheirBytes_data()
@@ -1033,7 +1256,8 @@ void TestCli::fileNamesAreTheirBytes()
         QCOMPARE(result.out, f.run({"show", fixture(fixtureName)}).out);
     } else {
         const QByteArray shown = status == 0 ? result.out : result.err;
-        QVERIFY2(shown.startsWith(name + ": " + report), shown.constData());
+        const QByteArray lead = status == 0 ? QByteArray() : QByteArray("qx40-cli: ");
+        QVERIFY2(shown.startsWith(lead + name + ": " + report), shown.constData());
     }
     const QByteArray expected = status == 0 && arguments.contains("--upgrade")
                                     ? fileBytes(fixture("version-1.1-rewritten.qxc"))
@@ -1094,7 +1318,8 @@ void TestCli::checkUpgradeThatCannotWriteKeepsTheFile()
     process->start();
     const CliResult result = CliFixture::finish(*process);
     QCOMPARE(result.status, 6);
-    QVERIFY2(result.err.startsWith(path.toLocal8Bit() + ": older layout; not rewritten: "),
+    QVERIFY2(result.err.startsWith("qx40-cli: " + path.toLocal8Bit() +
+                                   ": older layout; not rewritten: "),
              result.err.constData());
     QCOMPARE(fileBytes(path), old);
     // Nothing half-written is left beside it.
@@ -1154,7 +1379,8 @@ void TestCli::checkUpgradeKeepsModeAndOwners()
         QCOMPARE(fileBytes(path), fileBytes(fixture("version-1.1-rewritten.qxc")));
     } else {
         QCOMPARE(result.status, 6);
-        QVERIFY2(result.err.startsWith(path.toLocal8Bit() + ": older layout; not rewritten: "),
+        QVERIFY2(result.err.startsWith("qx40-cli: " + path.toLocal8Bit() +
+                                       ": older layout; not rewritten: "),
                  result.err.constData());
         QVERIFY(result.err.contains("its owner and group cannot be kept"));
         QCOMPARE(fileBytes(path), old);

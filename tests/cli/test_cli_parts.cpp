@@ -3,9 +3,11 @@
 #include "commandline.h"
 #include "messages.h"
 #include "portchoice.h"
+#include "portlisting.h"
 #include "progressdisplay.h"
 #include "sendplan.h"
 
+#include <QJsonDocument>
 #include <QtTest>
 
 using namespace qx40::cli;
@@ -33,6 +35,10 @@ private slots:
     void whereAnUploadStopped_data();
     void whereAnUploadStopped();
     void readerMessagesIndentFollowingLines();
+    void fileMessagesNameTheFileOnEveryLine();
+    void portLines_data();
+    void portLines();
+    void portJsonGivesUsbIdsAsFourHexDigits();
 };
 
 void TestCliParts::sendPlan_data()
@@ -245,6 +251,80 @@ void TestCliParts::readerMessagesIndentFollowingLines()
     QCOMPARE(readerMessages({"Error Number: 3\r\nError Msg   : x y"}, "  "),
              QString("Error Number: 3\n  Error Msg   : x y\n"));
     QCOMPARE(readerMessages({}), QString());
+}
+
+void TestCliParts::fileMessagesNameTheFileOnEveryLine()
+{
+    QCOMPARE(fileMessages("hall.qxc", {"file does not exists"}),
+             QStringList{"qx40-cli: hall.qxc: file does not exists"});
+    // The reader's two lines, CR LF between them, each after the name.
+    QCOMPARE(fileMessages("a b.qxc", {"notice", "Error Number: 3\r\nError Msg   : x y"}),
+             QStringList({"qx40-cli: a b.qxc: notice", "qx40-cli: a b.qxc: Error Number: 3\n"
+                                                       "qx40-cli: a b.qxc: Error Msg   : x y"}));
+    QVERIFY(fileMessages("hall.qxc", {}).isEmpty());
+}
+
+namespace {
+ListedPort listedPort(std::optional<int> comPort, qx40::ProbeResult result, const QString &device)
+{
+    ListedPort port;
+    port.comPort = comPort;
+    port.probe.result = result;
+    port.probe.device = device;
+    if (result == qx40::ProbeResult::InUse)
+        port.probe.failure = qx40::Failure{8005, device + " is held by another program."};
+    port.details.device = device;
+    return port;
+}
+} // namespace
+
+void TestCliParts::portLines_data()
+{
+    QTest::addColumn<int>("comPort"); // 0: none reaches it
+    QTest::addColumn<bool>("free");
+    QTest::addColumn<QString>("line");
+    QTest::newRow("COM3, available") << 3 << true << "COM3  available        /dev/ttyUSB0";
+    QTest::newRow("COM12, held")
+        << 12 << false
+        << "COM12  (not available) /dev/ttyUSB0  /dev/ttyUSB0 is held by another program.";
+    QTest::newRow("beyond the numbers, available") << 0 << true << "/dev/ttyUSB0  available";
+    QTest::newRow("beyond the numbers, held")
+        << 0 << false << "/dev/ttyUSB0  (not available)  /dev/ttyUSB0 is held by another program.";
+}
+
+void TestCliParts::portLines()
+{
+    QFETCH(int, comPort);
+    QFETCH(bool, free);
+    QFETCH(QString, line);
+    const ListedPort port =
+        listedPort(comPort == 0 ? std::nullopt : std::optional<int>(comPort),
+                   free ? qx40::ProbeResult::Free : qx40::ProbeResult::InUse, "/dev/ttyUSB0");
+    QCOMPARE(portLine(port), line);
+}
+
+// A USB adapter's fields, which no pseudo-terminal has.
+void TestCliParts::portJsonGivesUsbIdsAsFourHexDigits()
+{
+    ListedPort port = listedPort(std::nullopt, qx40::ProbeResult::Free, "/dev/ttyUSB3");
+    port.details.byIdLink = "/dev/serial/by-id/usb-Maker_Adapter_A1B2-if00-port0";
+    port.details.vendorId = 0x403;
+    port.details.productId = 0x6001;
+    port.details.serialNumber = "A1B2";
+    port.details.manufacturer = "Maker";
+    port.details.description = "USB Serial";
+    const QByteArray line = QJsonDocument(portJson(port)).toJson(QJsonDocument::Compact);
+    QCOMPARE(line, QByteArray("{\"available\":true,"
+                              "\"byId\":\"/dev/serial/by-id/usb-Maker_Adapter_A1B2-if00-port0\","
+                              "\"description\":\"USB Serial\",\"device\":\"/dev/ttyUSB3\","
+                              "\"manufacturer\":\"Maker\",\"port\":null,\"productId\":\"6001\","
+                              "\"reason\":null,\"serialNumber\":\"A1B2\",\"vendorId\":\"0403\"}"));
+
+    port.details.vendorId = 0xabcd;
+    port.details.productId = 0;
+    const QJsonObject object = portJson(port);
+    QCOMPARE(object.value("vendorId").toString(), QString("abcd"));
+    QCOMPARE(object.value("productId").toString(), QString("0000"));
 }
 
 QTEST_GUILESS_MAIN(TestCliParts)

@@ -1,0 +1,80 @@
+#include "portlisting.h"
+
+#include "link/portnames.h"
+
+namespace qx40::cli {
+
+namespace {
+QJsonValue textOrNull(const QString &text)
+{
+    return text.isEmpty() ? QJsonValue(QJsonValue::Null) : QJsonValue(text);
+}
+
+// As lsusb and udev write them.
+QJsonValue usbIdOrNull(std::optional<quint16> id)
+{
+    return id ? QJsonValue(QString::number(*id, 16).rightJustified(4, QLatin1Char('0')))
+              : QJsonValue(QJsonValue::Null);
+}
+
+bool isFree(const ListedPort &port)
+{
+    return port.probe.result == ProbeResult::Free;
+}
+
+QString reason(const ListedPort &port)
+{
+    return port.probe.failure ? port.probe.failure->description : QString();
+}
+} // namespace
+
+QList<ListedPort> listPorts()
+{
+    const QList<PortDetails> system = systemPorts();
+    QList<ListedPort> listed;
+    QStringList numbered;
+    for (int n = kFirstComPort; n <= kLastComPort; ++n) {
+        const PortProbe probe = probePort(n);
+        if (!probe.device.isEmpty())
+            numbered << probe.device;
+        if (probe.result != ProbeResult::Absent)
+            listed.append({n, probe, detailsOf(probe.device, system)});
+    }
+    for (const PortDetails &port : portsBeyond(system, numbered)) {
+        const PortProbe probe = probeDevice(port.device);
+        if (probe.result != ProbeResult::Absent)
+            listed.append({std::nullopt, probe, port});
+    }
+    return listed;
+}
+
+QString portLine(const ListedPort &port)
+{
+    const QString availability =
+        isFree(port) ? QStringLiteral("  available") : QStringLiteral("  (not available)");
+    const QString why = isFree(port) ? QString() : QStringLiteral("  ") + reason(port);
+    if (!port.comPort)
+        return port.probe.device + availability + why;
+    return (QStringLiteral("COM%1").arg(*port.comPort) + availability).leftJustified(23) +
+           port.probe.device + why;
+}
+
+QJsonObject portJson(const ListedPort &port)
+{
+    return {
+        {QStringLiteral("port"), port.comPort
+                                     ? QJsonValue(QStringLiteral("COM%1").arg(*port.comPort))
+                                     : QJsonValue(QJsonValue::Null)},
+        {QStringLiteral("available"), isFree(port)},
+        {QStringLiteral("reason"), textOrNull(reason(port))},
+        {QStringLiteral("device"), port.probe.device},
+        {QStringLiteral("byId"), textOrNull(port.details.byIdLink)},
+        {QStringLiteral("vendorId"), usbIdOrNull(port.details.vendorId)},
+        {QStringLiteral("productId"), usbIdOrNull(port.details.productId)},
+        {QStringLiteral("serialNumber"), textOrNull(port.details.serialNumber)},
+        {QStringLiteral("manufacturer"), textOrNull(port.details.manufacturer)},
+        {QStringLiteral("description"), textOrNull(port.details.description)},
+    };
+}
+
+} // namespace qx40::cli
