@@ -41,6 +41,12 @@ QList<ListedPort> listPorts()
             listed.append({n, probe, detailsOf(probe.device, system)});
     }
     for (const PortDetails &port : portsBeyond(system, numbered)) {
+#ifdef Q_OS_WIN
+        PortProbe unopened;
+        unopened.device = port.device;
+        listed.append({std::nullopt, unopened, port, false});
+        continue;
+#endif
         const PortProbe probe = probeDevice(port.device);
         if (probe.result != ProbeResult::Absent)
             listed.append({std::nullopt, probe, port});
@@ -50,6 +56,8 @@ QList<ListedPort> listPorts()
 
 QString portLine(const ListedPort &port)
 {
+    if (!port.probed)
+        return port.probe.device + QStringLiteral("  (not opened)");
     const QString availability =
         isFree(port) ? QStringLiteral("  available") : QStringLiteral("  (not available)");
     const QString why = isFree(port) ? QString() : QStringLiteral("  ") + reason(port);
@@ -65,7 +73,8 @@ QJsonObject portJson(const ListedPort &port)
         {QStringLiteral("port"), port.comPort
                                      ? QJsonValue(QStringLiteral("COM%1").arg(*port.comPort))
                                      : QJsonValue(QJsonValue::Null)},
-        {QStringLiteral("available"), isFree(port)},
+        {QStringLiteral("available"),
+         port.probed ? QJsonValue(isFree(port)) : QJsonValue(QJsonValue::Null)},
         {QStringLiteral("reason"), textOrNull(reason(port))},
         {QStringLiteral("device"), port.probe.device},
         {QStringLiteral("byId"), textOrNull(port.details.byIdLink)},

@@ -16,10 +16,14 @@ struct ListedPort
     std::optional<int> comPort;
     PortProbe probe;
     PortDetails details;
+    // False for a port listed as the system reports it, without opening it.
+    bool probed = true;
 };
 
 // COM1 to COM16 as the port window lists them, then the system's ports beyond them. Each is
-// opened and closed again at once; one that cannot be opened at all is left out.
+// opened and closed again at once; one that cannot be opened at all is left out. On Windows
+// the ports beyond are not opened: there an opening can block for long (a Bluetooth port
+// connects first), and no COM number of the window's reaches them anyway.
 QList<ListedPort> listPorts();
 
 // "COM3  available        /dev/ttyUSB0", the reason after a port that is not available; a
