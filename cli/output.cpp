@@ -56,15 +56,6 @@ int finishOutput(int status)
     return status == kSuccess ? kWriteFailure : status;
 }
 
-bool stdoutIsTerminal()
-{
-#ifdef Q_OS_WIN
-    return _isatty(_fileno(stdout)) != 0;
-#else
-    return ::isatty(STDOUT_FILENO) != 0;
-#endif
-}
-
 bool stdinIsTerminal()
 {
 #ifdef Q_OS_WIN

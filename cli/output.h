@@ -16,7 +16,6 @@ void writeOut(const QByteArray &bytes);
 // disk, a closed pipe) is reported on stderr and turns a success into kWriteFailure.
 int finishOutput(int status);
 
-bool stdoutIsTerminal();
 bool stdinIsTerminal();
 // Progress may be drawn in place on standard error: a terminal that is not TERM=dumb. Otherwise
 // no control sequence is written.

@@ -45,9 +45,6 @@ public:
     // The worst of its boxes' statuses, 0 when all succeeded.
     int status() const { return m_status; }
 
-    // The status for how an upload ended.
-    static int statusFor(const UploadOutcome &outcome);
-
 signals:
     // A box answered the sync byte: its upload is under way.
     void boxStarted(int progressTotal);
@@ -59,6 +56,9 @@ signals:
     void ended();
 
 private:
+    // The status for how an upload ended.
+    static int statusFor(const UploadOutcome &outcome);
+
     enum class State { Idle, Attempting, Uploading, Watching, Pausing, Ended };
 
     void attempt();

@@ -4,6 +4,8 @@
 #include "output.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
+#include <memory>
 
 namespace qx40::cli {
 
@@ -29,8 +31,7 @@ QString hexByte(quint8 byte)
 UploadSession::UploadSession(const Configuration &configuration, const QList<PortChoice> &ports,
                              const Options &options, const UploadTimings &timings, QObject *parent)
     : QObject(parent), m_options(options),
-      m_progress(progressStyle(options.verbosity), timings.progressRefreshMs),
-      m_configuration(configuration), m_timings(timings)
+      m_progress(progressStyle(options.verbosity), timings.progressRefreshMs), m_timings(timings)
 {
     UploadRun::Options runOptions;
     runOptions.wait = options.wait;
@@ -124,12 +125,8 @@ void UploadSession::onBoxDone(UploadRun &run, int track, const BoxResult &result
     const bool succeeded = result.outcome.kind == UploadOutcome::Kind::Success;
     m_progress.finish(track, succeeded);
     m_progress.clearLine();
-    if (succeeded) {
-        ++m_succeeded;
-    } else {
-        ++m_failed;
+    if (!succeeded)
         m_lastFailure = result.status;
-    }
     if (m_options.json)
         writeOut(boxJsonLine(result));
     if (succeeded) {
@@ -187,13 +184,11 @@ void UploadSession::end(int status)
     m_progress.clearLine();
     if (m_options.repeat || m_options.wait) {
         QString tally;
-        for (const auto &run : m_runs) {
-            const int succeeded = m_options.repeat ? m_succeeded : run->succeeded();
-            const int failed = m_options.repeat ? m_failed : run->failed();
-            tally +=
-                portPrefix(*run) +
-                QStringLiteral("Boxes programmed: %1, failed: %2\n").arg(succeeded).arg(failed);
-        }
+        // A run counts its boxes over every start, so --repeat's one run holds them all.
+        for (const auto &run : m_runs)
+            tally += portPrefix(*run) + QStringLiteral("Boxes programmed: %1, failed: %2\n")
+                                            .arg(run->succeeded())
+                                            .arg(run->failed());
         (m_options.json ? printErr : printOut)(tally);
     }
     QCoreApplication::exit(status);

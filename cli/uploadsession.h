@@ -7,7 +7,6 @@
 #include "progressdisplay.h"
 #include "uploadrun.h"
 
-#include <QElapsedTimer>
 #include <QObject>
 #include <memory>
 #include <vector>
@@ -56,11 +55,8 @@ private:
     ProgressDisplay m_progress;
     Interruption m_interruption;
     LineReader m_input;
-    Configuration m_configuration;
     const UploadTimings &m_timings;
-    // With repeat: the tally over every box, and the last failure's status.
-    int m_succeeded = 0;
-    int m_failed = 0;
+    // With repeat, the status is the last failure's.
     int m_lastFailure = 0;
     bool m_ended = false;
 };

@@ -12,7 +12,6 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QRegularExpression>
 #include <QScopeGuard>
 #include <QSerialPort>
 #include <QtTest>
@@ -546,19 +545,21 @@ void TestCli::uploadNamesThePortAnyWay_data()
 {
     QTest::addColumn<QString>("port");         // "device" and "link" stand for the box's paths
     QTest::addColumn<bool>("fromEnvironment"); // QX40_PORT instead of --port
-    QTest::newRow("COM name") << "COM5" << false;
-    QTest::newRow("lower case") << "com5" << false;
-    QTest::newRow("number") << "5" << false;
-    QTest::newRow("device path") << "device" << false;
-    QTest::newRow("a link to the device, as in /dev/serial/by-id") << "link" << false;
-    QTest::newRow("QX40_PORT") << "5" << true;
-    QTest::newRow("QX40_PORT with a path") << "link" << true;
+    QTest::addColumn<QString>("named");        // as the command names it; empty: the path
+    QTest::newRow("COM name") << "COM5" << false << "COM5";
+    QTest::newRow("lower case") << "com5" << false << "COM5";
+    QTest::newRow("number") << "5" << false << "COM5";
+    QTest::newRow("device path") << "device" << false << "";
+    QTest::newRow("a link to the device, as in /dev/serial/by-id") << "link" << false << "";
+    QTest::newRow("QX40_PORT") << "5" << true << "COM5";
+    QTest::newRow("QX40_PORT with a path") << "link" << true << "";
 }
 
 void TestCli::uploadNamesThePortAnyWay()
 {
     QFETCH(QString, port);
     QFETCH(bool, fromEnvironment);
+    QFETCH(QString, named);
     CliFixture f;
     auto box = f.addBox(kBoxPort);
     QVERIFY(box);
@@ -568,6 +569,8 @@ void TestCli::uploadNamesThePortAnyWay()
         port = f.tempPath("usb-Maker_Adapter_A1-if00-port0");
         QVERIFY(QFile::link(box->devicePath(), port));
     }
+    if (named.isEmpty())
+        named = port;
     QStringList arguments{"upload", fixture("worked-example.qxc")};
     if (!fromEnvironment)
         arguments << "--port" << port;
@@ -582,13 +585,9 @@ void TestCli::uploadNamesThePortAnyWay()
     QCOMPARE(result.status, 0);
     QCOMPARE(result.out, QByteArray("Upload completed successfully!\n"));
     QCOMPARE(box->lastUpload(), workedExampleOnTheWire());
-    const QByteArray named = QRegularExpression(QStringLiteral("^[0-9]+$")).match(port).hasMatch()
-                                 ? "COM" + port.toUtf8()
-                             : port.startsWith(QLatin1String("com")) ? port.toUpper().toUtf8()
-                                                                     : port.toUtf8();
-    QVERIFY2(
-        result.err.startsWith("Uploading to " + named + " (" + box->devicePath().toUtf8() + ")"),
-        result.err.constData());
+    QVERIFY2(result.err.startsWith("Uploading to " + named.toUtf8() + " (" +
+                                   box->devicePath().toUtf8() + ")"),
+             result.err.constData());
 }
 
 void TestCli::uploadQuietAndVerbose()
