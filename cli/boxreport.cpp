@@ -1,5 +1,6 @@
 #include "boxreport.h"
 
+#include "config/localbytes.h"
 #include "texts/uploadmessages.h"
 
 #include <QJsonDocument>
@@ -111,6 +112,29 @@ QString boxReportText(const BoxResult &result, const QString &portPrefix)
     return text;
 }
 
+namespace {
+// JSON carries text, and a name that is not UTF-8 has no text of its own: it is shown with a
+// replacement character where its odd bytes are, and its bytes go in key_bytes, in hex, so that
+// strict parsers take the line and a script can still find the file.
+void insertName(QJsonObject &line, const QString &key, const QString &name)
+{
+    if (!holdsRawBytes(name)) {
+        line.insert(key, name);
+        return;
+    }
+    QString shown = name;
+    for (qsizetype i = 0; i < shown.size(); ++i) {
+        if (shown.at(i).isHighSurrogate() && i + 1 < shown.size() &&
+            shown.at(i + 1).isLowSurrogate())
+            ++i;
+        else if (shown.at(i).isSurrogate())
+            shown[i] = QChar::ReplacementCharacter;
+    }
+    line.insert(key, shown);
+    line.insert(key + QStringLiteral("_bytes"), QString::fromLatin1(toLocalBytes(name).toHex()));
+}
+} // namespace
+
 QByteArray boxJsonLine(const BoxResult &result)
 {
     QJsonObject stoppedAt;
@@ -124,8 +148,8 @@ QByteArray boxJsonLine(const BoxResult &result)
         stoppedAt.insert(QStringLiteral("text"), stoppedAtText(result.outcome));
     }
     QJsonObject line;
-    line.insert(QStringLiteral("file"), result.file);
-    line.insert(QStringLiteral("port"), result.port);
+    insertName(line, QStringLiteral("file"), result.file);
+    insertName(line, QStringLiteral("port"), result.port);
     line.insert(QStringLiteral("device"),
                 result.device.isEmpty() ? QJsonValue(QJsonValue::Null) : QJsonValue(result.device));
     line.insert(QStringLiteral("outcome"), QLatin1String(outcomeName(result.outcome.kind)));

@@ -9,6 +9,7 @@
 #include "output.h"
 
 #include <QDir>
+#include <optional>
 
 namespace qx40::cli {
 
@@ -33,21 +34,25 @@ int runCheck(const QStringList &arguments)
         return *status;
 
     // A rewrite under way is finished (the file is replaced whole or not at all); no file after
-    // it is touched.
-    Interruption interruption;
+    // it is touched. Reading alone changes nothing, so there a closed output stays a failed
+    // write, as for every command that only reads.
+    std::optional<Interruption> interruption;
+    if (parser.isSet(upgrade))
+        interruption.emplace();
+    const auto takeInterruption = [&] { return interruption && interruption->takePending(); };
     const QStringList paths = parser.positionalArguments();
     const auto interrupted = [&](int done) {
         printErr(QStringLiteral("qx40-cli: interrupted by %1 after %2 of %3 files; the others "
                                 "were left as they are.\n")
-                     .arg(interruption.cause())
+                     .arg(interruption->cause())
                      .arg(done)
                      .arg(paths.size()));
-        return interruption.exitStatus();
+        return interruption->exitStatus();
     };
     int status = kSuccess;
     int done = 0;
     for (const QString &path : paths) {
-        if (interruption.takePending())
+        if (takeInterruption())
             return interrupted(done);
         ++done;
         const ConfigInput input = readConfigFile(path);
@@ -84,7 +89,7 @@ int runCheck(const QStringList &arguments)
         if (status == kSuccess)
             status = fileStatus;
     }
-    if (interruption.takePending())
+    if (takeInterruption())
         return interrupted(done);
     return status;
 }

@@ -1,9 +1,11 @@
 #include "portchoice.h"
 
 #include "commandline.h"
+#include "config/localbytes.h"
 #include "link/portnames.h"
 
 #include <QRegularExpression>
+#include <cstdlib>
 
 namespace qx40::cli {
 
@@ -13,7 +15,19 @@ constexpr char kPortVariable[] = "QX40_PORT";
 
 QString PortChoice::device() const
 {
-    return comPort != 0 ? portDevice(comPort) : deviceAtPath(name);
+    if (comPort != 0)
+        return portDevice(comPort);
+#ifdef Q_OS_UNIX
+    // Qt would resolve another name than a path that is not UTF-8; the system takes its bytes.
+    if (holdsRawBytes(name)) {
+        if (char *resolved = ::realpath(toLocalBytes(name).constData(), nullptr)) {
+            const QString device = fromLocalBytes(resolved);
+            std::free(resolved);
+            return device;
+        }
+    }
+#endif
+    return deviceAtPath(name);
 }
 
 std::optional<PortChoice> parsePortChoice(const QString &text)

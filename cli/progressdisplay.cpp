@@ -2,12 +2,13 @@
 
 #include "link/progress.h"
 #include "output.h"
+#include "screencolumns.h"
 
 namespace qx40::cli {
 
 namespace {
-// "[" "]  " "100 %": what a bar needs beside its hashes.
-constexpr int kBarFrame = 9;
+// "[" "]  " "99.99 %": what a bar needs beside its hashes at the widest figure.
+constexpr int kBarFrame = 11;
 constexpr int kNarrowestBar = 10;
 } // namespace
 
@@ -81,7 +82,9 @@ QString ProgressDisplay::bar(int count, int total, int width)
 QString ProgressDisplay::inPlaceLine(const QStringList &labels, const QList<int> &counts,
                                      const QList<int> &totals, int columns)
 {
-    const int room = qMax(1, columns - 1);
+    const int room = columns - 1;
+    if (room <= 0)
+        return QString();
     if (labels.size() == 1 && labels.first().isEmpty()) {
         const QString figure = percentText(counts.first(), totals.first()) + QStringLiteral(" %");
         // The bar is wide when the terminal is, and gives way to the figure alone when narrow.
@@ -90,11 +93,12 @@ QString ProgressDisplay::inPlaceLine(const QStringList &labels, const QList<int>
             return figure.left(room);
         return bar(counts.first(), totals.first(), width);
     }
+    // Labels are port names or paths, which may hold characters two columns wide.
     QStringList parts;
     for (qsizetype i = 0; i < labels.size(); ++i)
         parts << labels.at(i) + QLatin1Char(' ') + percentText(counts.at(i), totals.at(i)) +
                      QStringLiteral(" %");
-    return parts.join(QStringLiteral("  ")).left(room);
+    return leftColumns(parts.join(QStringLiteral("  ")), room);
 }
 
 QString ProgressDisplay::prefix(const Track &track) const

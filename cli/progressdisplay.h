@@ -33,8 +33,8 @@ public:
 
     // "[#####.....]  50 %", width characters between the brackets.
     static QString bar(int count, int total, int width);
-    // What a line in place shows for the running tracks, at most columns - 1 characters so that
-    // the terminal never wraps it.
+    // What a line in place shows for the running tracks, at most columns - 1 screen columns so
+    // that the terminal never wraps it.
     static QString inPlaceLine(const QStringList &labels, const QList<int> &counts,
                                const QList<int> &totals, int columns);
 

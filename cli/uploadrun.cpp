@@ -17,6 +17,7 @@ UploadRun::UploadRun(const PortChoice &port, const Configuration &configuration,
     connect(&m_upload, &Upload::synchronised, this, [this] {
         m_state = State::Uploading;
         m_toldWaiting = false;
+        m_toldHeld = false;
         emit boxStarted(m_upload.progressTotal());
     });
     connect(&m_upload, &Upload::finished, this, &UploadRun::onFinished);
@@ -33,6 +34,7 @@ UploadRun::UploadRun(const PortChoice &port, const Configuration &configuration,
         noteStatus(kPortError);
         end();
     });
+    connect(&m_watch, &BoxWatch::held, this, [this](const QString &reason) { tellHeld(reason); });
     connect(&m_watch, &BoxWatch::failed, this, [this](const Failure &error) {
         emit problem(error.description, kPortNotAvailable);
         noteStatus(kPortNotAvailable);
@@ -83,9 +85,24 @@ void UploadRun::attempt()
         m_upload.start(m_device, m_configuration);
 }
 
+void UploadRun::tellHeld(const QString &reason)
+{
+    if (m_toldHeld)
+        return;
+    m_toldHeld = true;
+    emit waiting(reason + QStringLiteral(" Waiting for it to be free."));
+}
+
+bool UploadRun::heldByAnotherProgram(const UploadOutcome &outcome) const
+{
+    return outcome.kind == UploadOutcome::Kind::PortBusy && outcome.failure &&
+           isHeldByAnotherProgram(*outcome.failure, m_device);
+}
+
 bool UploadRun::noBoxYet(const UploadOutcome &outcome) const
 {
-    if (outcome.kind == UploadOutcome::Kind::NoSync)
+    // Another program glancing at the port between boxes touched no box.
+    if (outcome.kind == UploadOutcome::Kind::NoSync || heldByAnotherProgram(outcome))
         return true;
     // An adapter with the next box not plugged in yet, or pulled as the box was.
     return outcome.kind == UploadOutcome::Kind::Error && outcome.failure &&
@@ -102,6 +119,8 @@ void UploadRun::onFinished(const UploadOutcome &outcome)
         return;
     }
     if (m_options.wait && !reachedBox && noBoxYet(outcome)) {
+        if (heldByAnotherProgram(outcome))
+            tellHeld(unavailableReason(m_device));
         m_state = State::Pausing;
         // A no-sync has waited its time-out already; a missing device waits one here.
         m_pause.start(outcome.kind == UploadOutcome::Kind::NoSync ? 0 : m_timings.replyTimeoutMs);

@@ -42,6 +42,8 @@ public:
     int succeeded() const { return m_succeeded; }
     int failed() const { return m_failed; }
     bool hasEnded() const { return m_state == State::Ended; }
+    // A box answered the sync byte and its upload is under way.
+    bool isUploading() const { return m_state == State::Uploading; }
     // The worst of its boxes' statuses, 0 when all succeeded.
     int status() const { return m_status; }
 
@@ -64,6 +66,9 @@ private:
     void attempt();
     void onFinished(const UploadOutcome &outcome);
     bool noBoxYet(const UploadOutcome &outcome) const;
+    bool heldByAnotherProgram(const UploadOutcome &outcome) const;
+    // Tells once, until a box is reached, that another program holds the port.
+    void tellHeld(const QString &reason);
     void report(const UploadOutcome &outcome);
     void noteStatus(int status);
     void end();
@@ -79,6 +84,7 @@ private:
     QString m_device;
     State m_state = State::Idle;
     bool m_toldWaiting = false;
+    bool m_toldHeld = false;
     QString m_interruptedBy;
     int m_interruptStatus = 0;
     int m_succeeded = 0;

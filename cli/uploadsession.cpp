@@ -152,6 +152,17 @@ void UploadSession::onRunEnded()
         status = qMax(status, run->status());
     if (m_options.repeat)
         status = m_lastFailure;
+    if (m_interruption.isInterrupted() && m_stoppedBetweenBoxes) {
+        // Ctrl+C is how a batch is meant to end; any other signal ended it from outside, and
+        // a script must be able to tell that from a batch that ran its course.
+        if (m_interruption.exitStatus() == kInterrupted) {
+            chatter(QStringLiteral("Ctrl+C: the batch ends between boxes.\n"));
+        } else {
+            printErr(QStringLiteral("qx40-cli: %1 ended the batch between boxes.\n")
+                         .arg(m_interruption.cause()));
+            status = qMax(status, m_interruption.exitStatus());
+        }
+    }
     end(status);
 }
 
@@ -172,6 +183,9 @@ void UploadSession::onInterrupted()
         end(m_interruption.exitStatus());
         return;
     }
+    m_stoppedBetweenBoxes =
+        m_options.wait && std::none_of(m_runs.cbegin(), m_runs.cend(),
+                                       [](const auto &run) { return run->isUploading(); });
     for (const auto &run : m_runs)
         run->stop(m_interruption.cause(), m_interruption.exitStatus());
 }

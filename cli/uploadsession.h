@@ -59,6 +59,8 @@ private:
     // With repeat, the status is the last failure's.
     int m_lastFailure = 0;
     bool m_ended = false;
+    // Interrupted while no run had a box under way.
+    bool m_stoppedBetweenBoxes = false;
 };
 
 } // namespace qx40::cli

@@ -2,16 +2,13 @@
 
 #include "config/configfile.h"
 #include "config/configfilebytes.h"
-#include "config/fileattributes.h"
+#include "config/filereplacement.h"
 #include "config/localbytes.h"
 #include "model/constants.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
-#include <cerrno>
-#include <system_error>
 
 namespace qx40 {
 
@@ -24,11 +21,6 @@ QString fileNamePart(const QString &path)
 {
     const QString normalised = QDir::fromNativeSeparators(path);
     return normalised.mid(normalised.lastIndexOf(QLatin1Char('/')) + 1);
-}
-
-QString systemReason(int error)
-{
-    return QString::fromStdString(std::generic_category().message(error));
 }
 
 Document::Outcome failure(int number, const QString &description)
@@ -137,34 +129,24 @@ Document::Outcome Document::saveFile(const QString &path, const Configuration &c
         return failure(kCannotCreate,
                        QStringLiteral("Cannot create \"%1\": %2").arg(shown, reason));
     };
-    // Qt's save file would write under another name, beside the one meant.
+    // Qt's file classes would write such a name under another one, beside the one meant.
     if (holdsRawBytes(path))
         return cannotCreate(QStringLiteral("its name is not UTF-8; such a file is read but "
                                            "never written"));
-    // Writing through a link would replace whatever it points at, anywhere the user may write.
+    // Said before anything is made; the replacement itself refuses a link that comes later.
     const QFileInfo info(path);
     if (info.isSymLink())
         return cannotCreate(QStringLiteral("it is a link; only plain files in the library folder "
                                            "are written"));
     if (info.exists() && !info.isFile())
         return cannotCreate(QStringLiteral("it is not a plain file"));
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return cannotCreate(file.errorString());
-    if (const std::optional<QString> reason = keepFileAttributes(path, file))
-        return cannotCreate(*reason);
-    const QByteArray data = writeConfiguration(configuration);
-    // Qt 6.4's commit() accepts a file that a failed flush left short (a full disk), so the
-    // flush is checked first; without a commit the temporary file is discarded. A short write
-    // leaves Qt with no reason of its own, so the system's is kept.
-    errno = 0;
-    const bool written = file.write(data) == data.size() && file.flush();
-    const int writeError = errno;
-    if (!written || !file.commit())
+    const std::optional<ReplacementFailure> failed =
+        replaceFile(path, writeConfiguration(configuration));
+    if (failed && failed->stage == ReplacementFailure::Stage::Create)
+        return cannotCreate(failed->reason);
+    if (failed)
         return failure(kCannotWrite,
-                       QStringLiteral("Cannot write \"%1\": %2")
-                           .arg(shown, !written && writeError != 0 ? systemReason(writeError)
-                                                                   : file.errorString()));
+                       QStringLiteral("Cannot write \"%1\": %2").arg(shown, failed->reason));
     makeCurrent(path);
     return Outcome();
 }

@@ -1,5 +1,7 @@
 #include "link/boxwatch.h"
 
+#include "link/porterror.h"
+#include "link/portprobe.h"
 #include "link/protocol.h"
 
 #include <QFileInfo>
@@ -12,7 +14,9 @@ BoxWatch::BoxWatch(const UploadTimings &timings, QObject *parent)
     m_timer.setSingleShot(true);
     m_timer.setTimerType(Qt::PreciseTimer);
     connect(&m_timer, &QTimer::timeout, this, [this] {
-        if (m_checking)
+        if (!m_port.isOpen())
+            openPort();
+        else if (m_checking)
             roundOver();
         else
             check();
@@ -35,7 +39,9 @@ void BoxWatch::start(const QString &device)
     m_device = device;
     m_running = true;
     m_checking = false;
+    m_held = false;
     m_answeredChecks = 0;
+    m_missedInARow = 0;
     m_silence.start();
     // Held from the start, so that a device that goes and comes back under the same name
     // between two checks is still seen to go.
@@ -60,6 +66,16 @@ void BoxWatch::openPort()
         // A device node that went is not always reported as not found.
         deviceGone = deviceGone || !QFileInfo::exists(m_device);
 #endif
+        if (!deviceGone && isHeldByAnotherProgram(*error, m_device)) {
+            // A glance at the ports by another program; the box cannot go unseen meanwhile,
+            // as checks resume once the port is ours again.
+            if (!m_held)
+                emit held(unavailableReason(m_device));
+            m_held = true;
+            m_checking = false;
+            m_timer.start(m_timings.replyTimeoutMs);
+            return;
+        }
         stop();
         if (deviceGone)
             emit gone();
@@ -67,6 +83,7 @@ void BoxWatch::openPort()
             emit failed(*error);
         return;
     }
+    m_held = false;
     // The box gets a reply time-out's rest after its last acknowledgement.
     m_timer.start(m_timings.replyTimeoutMs);
 }
@@ -81,12 +98,18 @@ void BoxWatch::check()
 
 void BoxWatch::roundOver()
 {
-    if (m_answered && ++m_answeredChecks >= m_timings.boxWatchChecks) {
-        stop();
-        emit stayed();
-        return;
+    if (m_answered) {
+        m_missedInARow = 0;
+        if (++m_answeredChecks >= m_timings.boxWatchChecks) {
+            stop();
+            emit stayed();
+            return;
+        }
+    } else {
+        ++m_missedInARow;
     }
-    if (m_silence.elapsed() >= m_timings.boxGoneSilenceMs) {
+    if (m_missedInARow >= m_timings.boxGoneMissedChecks &&
+        m_silence.elapsed() >= m_timings.boxGoneSilenceMs) {
         stop();
         emit gone();
         return;

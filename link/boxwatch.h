@@ -12,8 +12,11 @@ namespace qx40 {
 // Watches a port after an upload until the box that was programmed has gone, so that a batch
 // never programs the same box twice. From one reply time-out after the last acknowledgement it
 // sends the sync byte once per time-out; any answer means the box is still there. The box has
-// gone once the line has stayed silent for boxGoneSilenceMs, or when the device disappears or
-// the line is lost, as when a USB adapter is pulled.
+// gone once boxGoneMissedChecks checks in a row went unanswered and the line has stayed silent
+// for boxGoneSilenceMs: a noisy line loses a reply now and then, and a box that failed its
+// upload may answer only every other check, but neither loses several in a row. The device
+// disappearing or the line being lost, as when a USB adapter is pulled, is gone at once.
+// While another program holds the port the watch waits for it, taking no check as missed.
 // A box takes each check it answers as a byte of a new upload; after boxWatchChecks of them
 // the watch stops (stayed()) long before those bytes could make up a whole upload.
 class BoxWatch : public QObject
@@ -32,7 +35,10 @@ public:
 signals:
     void gone();
     void stayed();
-    // The port could not be opened for another reason than a missing device.
+    // Another program holds the port; the watch tries again each reply time-out. Once per
+    // spell of being held.
+    void held(const QString &reason);
+    // The port could not be opened for another reason than a missing device or another holder.
     void failed(const qx40::Failure &error);
 
 private:
@@ -48,7 +54,9 @@ private:
     bool m_running = false;
     bool m_checking = false;
     bool m_answered = false;
+    bool m_held = false;
     int m_answeredChecks = 0;
+    int m_missedInARow = 0;
 };
 
 } // namespace qx40

@@ -56,12 +56,28 @@ QString noPermissionReason(const QString &device)
         .arg(device, info.owner());
 }
 
-QString unavailableReason(const QString &device)
+namespace {
+bool userMayOpen(const QString &device)
 {
 #ifdef Q_OS_UNIX
-    if (::access(QFile::encodeName(device).constData(), R_OK | W_OK) != 0)
-        return noPermissionReason(device);
+    return ::access(QFile::encodeName(device).constData(), R_OK | W_OK) == 0;
+#else
+    // Windows refuses a port held elsewhere with the same error; it has no other kind here.
+    Q_UNUSED(device);
+    return true;
 #endif
+}
+} // namespace
+
+bool isHeldByAnotherProgram(const Failure &failure, const QString &device)
+{
+    return failure.number == kPortInUse && userMayOpen(device);
+}
+
+QString unavailableReason(const QString &device)
+{
+    if (!userMayOpen(device))
+        return noPermissionReason(device);
     return QStringLiteral("%1 is held by another program.").arg(device);
 }
 

@@ -28,6 +28,9 @@ PortProbe probeDevice(const QString &device);
 // Why device cannot be opened: no permission (naming the group that owns it), or held by
 // another opener.
 QString unavailableReason(const QString &device);
+// Whether a port that failed to open as unavailable is held by another program, which will let
+// it go, rather than closed to this user.
+bool isHeldByAnotherProgram(const Failure &failure, const QString &device);
 // Why device, which the user may not open, is closed to them, from its permission bits: the
 // group to join where that helps, else its owner.
 QString noPermissionReason(const QString &device);

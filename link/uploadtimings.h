@@ -9,8 +9,10 @@ struct UploadTimings
 {
     int replyTimeoutMs = 500;
     int progressRefreshMs = 500;
-    // Between boxes (link/boxwatch.h): how long the line must stay silent before the box just
-    // programmed counts as gone, and how many checks it may answer before the watch gives up.
+    // Between boxes (link/boxwatch.h): how many checks in a row must go unanswered, over how
+    // long a silence, before the box just programmed counts as gone, and how many checks it may
+    // answer before the watch gives up.
+    int boxGoneMissedChecks = 3;
     int boxGoneSilenceMs = 1000;
     int boxWatchChecks = 2000;
 };

@@ -5,6 +5,7 @@
 #include "ui/windowopening.h"
 
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <algorithm>
@@ -39,6 +40,9 @@ ConfigurationView::ConfigurationView(QWidget *parent) : ModelessDialog(parent, Q
     QPalette white = CloseButton->palette();
     white.setColor(QPalette::Button, Qt::white);
     CloseButton->setPalette(white);
+    // A default button is drawn as a focused one, so that the focus could not be seen to
+    // leave it; Return on it still closes the window (keyPressEvent).
+    CloseButton->setAutoDefault(false);
     placeAt(CloseButton, kCloseButtonRect);
     connect(CloseButton, &QPushButton::clicked, this, &ConfigurationView::CloseButton_Click);
 
@@ -80,6 +84,17 @@ void ConfigurationView::fitControlsToHeight()
     const QRect text = layoutRect(ConfigText);
     ConfigText->setGeometry(text.adjusted(0, 0, 0, -std::min(lacking, text.height())));
     CloseButton->setGeometry(layoutRect(CloseButton).translated(0, -lacking));
+}
+
+void ConfigurationView::keyPressEvent(QKeyEvent *event)
+{
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (enter && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier &&
+        focusWidget() == CloseButton) {
+        CloseButton->click();
+        return;
+    }
+    ModelessDialog::keyPressEvent(event);
 }
 
 void ConfigurationView::closeEvent(QCloseEvent *event)

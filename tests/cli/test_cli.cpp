@@ -130,12 +130,15 @@ private slots:
     void uploadOnATerminalDrawsABar();
     void uploadNamesThePortAnyWay_data();
     void uploadNamesThePortAnyWay();
+    void aPortPathThatIsNotUtf8();
     void uploadQuietAndVerbose();
     void uploadToSeveralPortsAtOnce_data();
     void uploadToSeveralPortsAtOnce();
     void waitProgramsOneBoxAfterAnother();
     void waitFollowsAnAdapterThatIsPulled();
-    void waitEndsWithATallyOnCtrlC();
+    void waitEndsWithATallyOnASignal_data();
+    void waitEndsWithATallyOnASignal();
+    void waitWaitsForAPortHeldBetweenBoxes();
     void uploadFileErrors_data();
     void uploadFileErrors();
     void unreadableFilesAreNamed_data();
@@ -152,6 +155,7 @@ private slots:
     void showJson();
     void lostOutputIsReported_data();
     void lostOutputIsReported();
+    void checkIntoAClosedPipeIsAFailedWrite();
     void check_data();
     void check();
     void checkReportsEveryFile();
@@ -477,8 +481,8 @@ void TestCli::uploadOnATerminalDrawsABar_data()
                           << QByteArray(
                                  "\r[########################################]  100 %\x1b[K");
     // Each drawing fits in 29 columns, so the terminal never wraps it into a new line.
-    QTest::newRow("narrow") << 30 << "xterm" << QByteArray("\r[....................]  0 %\x1b[K")
-                            << QByteArray("\r[####################]  100 %\x1b[K");
+    QTest::newRow("narrow") << 30 << "xterm" << QByteArray("\r[..................]  0 %\x1b[K")
+                            << QByteArray("\r[##################]  100 %\x1b[K");
     QTest::newRow("too narrow for a bar")
         << 12 << "xterm" << QByteArray("\r0 %\x1b[K") << QByteArray("\r100 %\x1b[K");
     // A terminal that knows no control sequences gets none.
@@ -588,6 +592,30 @@ void TestCli::uploadNamesThePortAnyWay()
     QVERIFY2(result.err.startsWith("Uploading to " + named.toUtf8() + " (" +
                                    box->devicePath().toUtf8() + ")"),
              result.err.constData());
+}
+
+// A link's name is any bytes, as a file's is: the port is the link's device all the same.
+void TestCli::aPortPathThatIsNotUtf8()
+{
+    CliFixture f;
+    auto box = f.addBox(kBoxPort);
+    QVERIFY(box);
+    const QByteArray link = QFile::encodeName(f.tempPath("caf")) + "\xe9";
+    QCOMPARE(::symlink(QFile::encodeName(box->devicePath()).constData(), link.constData()), 0);
+    auto process = f.prepare({});
+    // The byte goes through the shell, as QProcess would encode it as UTF-8.
+    process->setArguments({"-c", R"sh(exec "$0" upload "$1" --port "$2$(printf '\351')")sh",
+                           process->program(), fixture("worked-example.qxc"), f.tempPath("caf")});
+    process->setProgram("bash");
+    process->start();
+    const CliResult result = CliFixture::finish(*process);
+    // Qt could not remove it with the folder.
+    ::unlink(link.constData());
+    QCOMPARE(result.status, 0);
+    QCOMPARE(box->lastUpload(), workedExampleOnTheWire());
+    QVERIFY2(
+        result.err.startsWith("Uploading to " + link + " (" + box->devicePath().toUtf8() + ")"),
+        result.err.constData());
 }
 
 void TestCli::uploadQuietAndVerbose()
@@ -722,8 +750,26 @@ void TestCli::waitFollowsAnAdapterThatIsPulled()
                                     "COM5: Boxes programmed: 2, failed: 0\n"));
 }
 
-void TestCli::waitEndsWithATallyOnCtrlC()
+void TestCli::waitEndsWithATallyOnASignal_data()
 {
+    QTest::addColumn<int>("signal");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QByteArray>("said");
+    // Ending the wait with Ctrl+C is the normal end of a batch: the status is the boxes'.
+    QTest::newRow("Ctrl+C") << int(SIGINT) << 0
+                            << QByteArray("Ctrl+C: the batch ends between boxes.\n");
+    // Any other signal ended it from outside, and a script must be able to tell.
+    QTest::newRow("SIGTERM") << int(SIGTERM) << 143
+                             << QByteArray("qx40-cli: SIGTERM ended the batch between boxes.\n");
+    QTest::newRow("SIGHUP") << int(SIGHUP) << 129
+                            << QByteArray("qx40-cli: SIGHUP ended the batch between boxes.\n");
+}
+
+void TestCli::waitEndsWithATallyOnASignal()
+{
+    QFETCH(int, signal);
+    QFETCH(int, status);
+    QFETCH(QByteArray, said);
     CliFixture f;
     SimulatorOptions silent;
     silent.answerSync = false;
@@ -734,13 +780,42 @@ void TestCli::waitEndsWithATallyOnCtrlC()
     // Two sync bytes unanswered: the command is waiting for a box.
     while (box->received().size() < 2)
         QVERIFY(received.wait(kChildLimitMs));
-    ::kill(pid_t(process->processId()), SIGINT);
+    ::kill(pid_t(process->processId()), signal);
     const CliResult result = CliFixture::finish(*process);
-    // Ending the wait is the normal end of a batch: the status is the boxes'.
-    QCOMPARE(result.status, 0);
+    QCOMPARE(result.status, status);
     QCOMPARE(result.out, QByteArray("COM5: Boxes programmed: 0, failed: 0\n"));
     QVERIFY(result.err.startsWith("COM5: waiting for a box; its switch must stand at PRG\n"));
+    QVERIFY2(result.err.endsWith(said), result.err.constData());
     QVERIFY(isFree(box->devicePath()));
+}
+
+// Another program holding the port for a while before the box comes (a look at the ports) is
+// no box: the batch waits for the port and programs the box once it is free.
+void TestCli::waitWaitsForAPortHeldBetweenBoxes()
+{
+    CliFixture f;
+    auto box = f.addBox(kBoxPort);
+    QVERIFY(box);
+    auto holder = std::make_unique<QSerialPort>(box->devicePath());
+    QVERIFY(holder->open(QIODevice::ReadWrite));
+    auto process =
+        f.prepare({"upload", fixture("worked-example.qxc"), "-p", "5", "--wait", "--count", "1"});
+    process->setReadChannel(QProcess::StandardError);
+    QSignalSpy said(process.get(), &QProcess::readyReadStandardError);
+    process->start();
+    QByteArray err;
+    while (!err.contains("held by another program")) {
+        QVERIFY2(said.wait(kChildLimitMs), err.constData());
+        err += process->readAllStandardError();
+    }
+    holder.reset();
+    CliResult result = CliFixture::finish(*process);
+    result.err.prepend(err);
+    QCOMPARE(result.status, 0);
+    QCOMPARE(result.out, QByteArray("COM5: Upload completed successfully!\n"
+                                    "COM5: Boxes programmed: 1, failed: 0\n"));
+    QCOMPARE(result.err.count("is held by another program. Waiting for it to be free."), 1);
+    QCOMPARE(box->uploadsPerBox(), QList<int>{1});
 }
 
 void TestCli::uploadFileErrors_data()
@@ -1121,6 +1196,27 @@ void TestCli::lostOutputIsReported()
     QVERIFY2(result.err.endsWith("qx40-cli: cannot write to standard output: No space left on "
                                  "device\n"),
              result.err.constData());
+}
+
+// Reading files changes none, so a reader that went away (`check ... | head -1`) is a failed
+// write, not an interruption that left files "as they are".
+void TestCli::checkIntoAClosedPipeIsAFailedWrite()
+{
+    CliFixture f;
+    auto process = f.prepare({});
+    // More reports than a pipe holds, into a reader that takes none and leaves.
+    QStringList arguments{"-c", R"("$0" "$@" | head -c 0; exit "${PIPESTATUS[0]}")",
+                          process->program(), "check"};
+    for (int i = 0; i < 2000; ++i)
+        arguments << fixture("worked-example.qxc");
+    process->setProgram("bash");
+    process->setArguments(arguments);
+    process->start();
+    const CliResult result = CliFixture::finish(*process);
+    QCOMPARE(result.status, 6);
+    QVERIFY2(result.err.endsWith("qx40-cli: cannot write to standard output: Broken pipe\n"),
+             result.err.constData());
+    QVERIFY(!result.err.contains("interrupted"));
 }
 
 void TestCli::check_data()

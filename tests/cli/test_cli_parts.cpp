@@ -1,13 +1,16 @@
 // The pieces of qx40-cli that need no process: the send plan, the formats, the arguments.
 #include "boxreport.h"
 #include "commandline.h"
+#include "config/localbytes.h"
 #include "messages.h"
 #include "portchoice.h"
 #include "portlisting.h"
 #include "progressdisplay.h"
+#include "screencolumns.h"
 #include "sendplan.h"
 
 #include <QJsonDocument>
+#include <QJsonObject>
 #include <QtTest>
 
 using namespace qx40::cli;
@@ -30,6 +33,7 @@ private slots:
     void progressBar();
     void progressInPlaceFitsTheTerminal_data();
     void progressInPlaceFitsTheTerminal();
+    void progressInPlaceNeverWraps();
     void portChoices_data();
     void portChoices();
     void whereAnUploadStopped_data();
@@ -39,6 +43,8 @@ private slots:
     void portLines_data();
     void portLines();
     void portJsonGivesUsbIdsAsFourHexDigits();
+    void boxJsonNamesAreValidText_data();
+    void boxJsonNamesAreValidText();
 };
 
 void TestCliParts::sendPlan_data()
@@ -154,11 +160,17 @@ void TestCliParts::progressInPlaceFitsTheTerminal_data()
     const QStringList one{QString()};
     QTest::newRow("wide: a bar of 40")
         << one << 200 << "[####################....................]  50 %";
-    QTest::newRow("narrow: the bar shrinks") << one << 20 << "[#####.....]  50 %";
-    QTest::newRow("too narrow for a bar: the figure") << one << 18 << "50 %";
+    QTest::newRow("narrow: the bar shrinks") << one << 22 << "[#####.....]  50 %";
+    QTest::newRow("too narrow for a bar: the figure") << one << 21 << "50 %";
     QTest::newRow("no room at all") << one << 2 << "5";
     QTest::newRow("several ports") << QStringList{"COM3", "COM4"} << 80 << "COM3 50 %  COM4 50 %";
     QTest::newRow("several ports, cut") << QStringList{"COM3", "COM4"} << 13 << "COM3 50 %  C";
+    QTest::newRow("wide characters, cut by columns")
+        << QStringList{QString::fromUtf8("\xe5\x8f\xb0\xe5\x8c\x97"), "COM4"} << 8
+        << QString::fromUtf8("\xe5\x8f\xb0\xe5\x8c\x97 50");
+    QTest::newRow("a wide character is never halved")
+        << QStringList{QString::fromUtf8("\xe5\x8f\xb0\xe5\x8c\x97")} << 4
+        << QString::fromUtf8("\xe5\x8f\xb0");
 }
 
 void TestCliParts::progressInPlaceFitsTheTerminal()
@@ -170,7 +182,31 @@ void TestCliParts::progressInPlaceFitsTheTerminal()
     const QList<int> totals(labels.size(), 36);
     const QString shown = ProgressDisplay::inPlaceLine(labels, counts, totals, columns);
     QCOMPARE(shown, line);
-    QVERIFY(shown.size() < columns);
+    QVERIFY(screenColumns(shown) < columns);
+}
+
+// Every figure a bar can show, at every width a terminal can have: the line never reaches the
+// last column, where the terminal would wrap it.
+void TestCliParts::progressInPlaceNeverWraps()
+{
+    const QList<QStringList> labelSets{
+        {QString()},
+        {"COM3", "COM4"},
+        {QString::fromUtf8("/dev/serial/by-id/usb-\xe5\x8f\xb0\xe5\x8c\x97-port0"),
+         QString::fromUtf8("\xf0\x9f\x94\x8c"), "COM16"}};
+    const int total = 8400;
+    const QList<int> counts{0, 1, 4173, 8399, 8400};
+    for (const QStringList &labels : labelSets) {
+        for (int columns = 1; columns <= 300; ++columns) {
+            for (const int count : counts) {
+                const QString shown =
+                    ProgressDisplay::inPlaceLine(labels, QList<int>(labels.size(), count),
+                                                 QList<int>(labels.size(), total), columns);
+                QVERIFY2(screenColumns(shown) <= qMax(0, columns - 1),
+                         qPrintable(QStringLiteral("%1 columns: %2").arg(columns).arg(shown)));
+            }
+        }
+    }
 }
 
 void TestCliParts::portChoices_data()
@@ -304,6 +340,43 @@ void TestCliParts::portLines()
 }
 
 // A USB adapter's fields, which no pseudo-terminal has.
+void TestCliParts::boxJsonNamesAreValidText_data()
+{
+    QTest::addColumn<QByteArray>("name"); // as the system gave it
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<QString>("bytes"); // empty: no such field
+    QTest::newRow("UTF-8, with a character beyond the first plane")
+        << QByteArray("caf\xc3\xa9 \xf0\x9f\x94\x8c.qxc")
+        << QString::fromUtf8("caf\xc3\xa9 \xf0\x9f\x94\x8c.qxc") << "";
+#ifdef Q_OS_UNIX
+    // Windows hands over names as UTF-16: none is outside Unicode.
+    QTest::newRow("Latin-1") << QByteArray("caf\xe9.qxc")
+                             << QString::fromUtf8("caf\xef\xbf\xbd.qxc") << "636166e92e717863";
+#endif
+}
+
+// A line a strict parser takes, whatever bytes the file's name holds, and the bytes to find it by.
+void TestCliParts::boxJsonNamesAreValidText()
+{
+    QFETCH(QByteArray, name);
+    QFETCH(QString, shown);
+    QFETCH(QString, bytes);
+    BoxResult result;
+    result.file = qx40::fromLocalBytes(name);
+    result.port = qx40::fromLocalBytes(name);
+    const QByteArray line = boxJsonLine(result);
+    // Escaped lone surrogates are what strict parsers refuse.
+    QVERIFY2(!line.contains("\\ud"), line.constData());
+    QJsonParseError error;
+    const QJsonObject object = QJsonDocument::fromJson(line, &error).object();
+    QCOMPARE(error.error, QJsonParseError::NoError);
+    QCOMPARE(object.value("file").toString(), shown);
+    QCOMPARE(object.value("port").toString(), shown);
+    QCOMPARE(object.contains("file_bytes"), !bytes.isEmpty());
+    if (!bytes.isEmpty())
+        QCOMPARE(object.value("file_bytes").toString(), bytes);
+}
+
 void TestCliParts::portJsonGivesUsbIdsAsFourHexDigits()
 {
     ListedPort port = listedPort(std::nullopt, qx40::ProbeResult::Free, "/dev/ttyUSB3");

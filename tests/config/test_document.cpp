@@ -9,7 +9,9 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <atomic>
 #include <csignal>
+#include <thread>
 #ifdef Q_OS_UNIX
 #include <sys/mman.h>
 #include <sys/stat.h>
@@ -79,6 +81,7 @@ private slots:
     void fullDiskNamesTheCause();
     void linksAreNeitherWrittenNorRead_data();
     void linksAreNeitherWrittenNorRead();
+    void aLinkSwappedInIsNeverWrittenThrough();
     void libraryFolderMayBeALink();
     void oversizedFilesAreRefused_data();
     void oversizedFilesAreRefused();
@@ -587,6 +590,49 @@ void TestDocument::linksAreNeitherWrittenNorRead()
                  .entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot)
                  .size(),
              kind == "none" ? 0 : 1);
+#endif
+}
+
+// Another user who can write in the folder swaps the name between a file and a link to a file
+// of the saver's while saves run: no save ever writes into that file, and each save leaves
+// either its own configuration or the other user's link at the name.
+void TestDocument::aLinkSwappedInIsNeverWrittenThrough()
+{
+#ifndef Q_OS_UNIX
+    QSKIP("on Windows QFile::link makes shortcuts, which are plain files");
+#else
+    QTemporaryDir outside;
+    const QString victim = outside.filePath("victim.txt");
+    QVERIFY(put(victim, "precious"));
+    const QString name = m_dir->filePath("Swapped.qxc");
+    const QByteArray nameBytes = QFile::encodeName(name);
+    const QByteArray victimBytes = QFile::encodeName(victim);
+    const QByteArray linkBytes = QFile::encodeName(m_dir->filePath("link.tmp"));
+    const QByteArray plainBytes = QFile::encodeName(m_dir->filePath("plain.tmp"));
+    const QByteArray older = fixtures::read("version-1.1.qxc");
+
+    std::atomic<bool> done = false;
+    std::thread swapper([&] {
+        while (!done) {
+            // Both made first, so that the name flips between them at once.
+            ::unlink(linkBytes.constData());
+            if (!put(QFile::decodeName(plainBytes), older) ||
+                ::symlink(victimBytes.constData(), linkBytes.constData()) != 0)
+                continue;
+            ::rename(linkBytes.constData(), nameBytes.constData());
+            ::rename(plainBytes.constData(), nameBytes.constData());
+        }
+    });
+    Document document;
+    loadWorkedExample(document);
+    int saved = 0;
+    for (int i = 0; i < 20000 && saved < 500; ++i)
+        saved += document.saveFile(name).ok() ? 1 : 0;
+    done = true;
+    swapper.join();
+    QCOMPARE(contents(victim), QByteArray("precious"));
+    // The swaps must have let some saves through, or the race was never run.
+    QVERIFY(saved > 0);
 #endif
 }
 

@@ -25,6 +25,16 @@ UploadTimings shortTimings()
     return timings;
 }
 
+// Uploads an empty configuration to the box on kComPort; how the upload ended.
+UploadOutcome::Kind uploadOnce(const UploadTimings &timings)
+{
+    Upload upload(timings);
+    QSignalSpy finished(&upload, &Upload::finished);
+    if (!upload.start(kComPort, Configuration{}) || !finished.wait(kLimitMs))
+        return UploadOutcome::Kind::Aborted;
+    return finished.first().first().value<UploadOutcome>().kind;
+}
+
 } // namespace
 
 class TestBoxWatch : public QObject
@@ -35,6 +45,9 @@ private slots:
     void aBoxThatLeavesIsGone_data();
     void aBoxThatLeavesIsGone();
     void aBoxThatStaysIsNeverProgrammedAgain();
+    void aBoxThatMissesACheckHasNotGone_data();
+    void aBoxThatMissesACheckHasNotGone();
+    void aPortHeldByAnotherProgramIsWaitedFor();
     void aPulledAdapterIsGone();
 };
 
@@ -57,11 +70,7 @@ void TestBoxWatch::aBoxThatLeavesIsGone()
     options.awayFor = std::chrono::milliseconds(60000);
     auto box = links.addBox(kComPort, options);
     QVERIFY(box);
-    Upload upload(timings);
-    QSignalSpy finished(&upload, &Upload::finished);
-    QVERIFY(upload.start(kComPort, Configuration{}));
-    QVERIFY(finished.wait(kLimitMs));
-    QCOMPARE(finished.first().first().value<UploadOutcome>().kind, UploadOutcome::Kind::Success);
+    QCOMPARE(uploadOnce(timings), UploadOutcome::Kind::Success);
 
     QElapsedTimer clock;
     QList<qint64> checksAt;
@@ -76,9 +85,11 @@ void TestBoxWatch::aBoxThatLeavesIsGone()
     QVERIFY(!checksAt.isEmpty());
     QVERIFY2(checksAt.first() >= timings.replyTimeoutMs - 1,
              qPrintable(QString::number(checksAt.first())));
-    for (qsizetype i = 1; i < checksAt.size(); ++i)
-        QVERIFY(checksAt.at(i) - checksAt.at(i - 1) >= timings.replyTimeoutMs - 1);
+    // Counted, not spaced: a loaded machine may deliver two checks to the box in one read.
+    QVERIFY2(checksAt.size() <= goneAt / timings.replyTimeoutMs + 1,
+             qPrintable(QStringLiteral("%1 checks in %2 ms").arg(checksAt.size()).arg(goneAt)));
     QVERIFY(goneAt >= timings.boxGoneSilenceMs);
+    QVERIFY(goneAt >= qint64(timings.boxGoneMissedChecks) * timings.replyTimeoutMs);
     QVERIFY(!watch.isRunning());
     QVERIFY(isFree(box->devicePath()));
     QCOMPARE(box->uploadsPerBox(), QList<int>{1});
@@ -101,6 +112,74 @@ void TestBoxWatch::aBoxThatStaysIsNeverProgrammedAgain()
     QCOMPARE(box->received().size(), timings.boxWatchChecks);
     QCOMPARE(box->uploadsPerBox(), QList<int>{0});
     QVERIFY(isFree(box->devicePath()));
+}
+
+void TestBoxWatch::aBoxThatMissesACheckHasNotGone_data()
+{
+    QTest::addColumn<int>("stopAnsweringAt");
+    QTest::addColumn<int>("loseReplyAfterUpload");
+    QTest::addColumn<int>("outcome");
+    QTest::newRow("programmed, one check's reply lost on the line")
+        << 0 << 5 << int(UploadOutcome::Kind::Success);
+    // After its failure such a box answers the sync byte of every other check.
+    QTest::newRow("failed after answering the sync byte")
+        << 2 << 0 << int(UploadOutcome::Kind::Unacknowledged);
+}
+
+// A box that leaves an answer out, but answers again, is the same box: it must never count as
+// gone, even where a single missed check makes as long a silence as going would.
+void TestBoxWatch::aBoxThatMissesACheckHasNotGone()
+{
+    QFETCH(int, stopAnsweringAt);
+    QFETCH(int, loseReplyAfterUpload);
+    QFETCH(int, outcome);
+    UploadTimings timings = shortTimings();
+    timings.boxGoneSilenceMs = timings.replyTimeoutMs;
+    timings.boxWatchChecks = 12;
+    LinkFolder links;
+    SimulatorOptions options;
+    options.stopAnsweringAt = stopAnsweringAt;
+    options.loseReplyAfterUpload = loseReplyAfterUpload;
+    auto box = links.addBox(kComPort, options);
+    QVERIFY(box);
+    QCOMPARE(int(uploadOnce(timings)), outcome);
+    const qsizetype sentByUpload = box->received().size();
+
+    BoxWatch watch(timings);
+    QSignalSpy stayed(&watch, &BoxWatch::stayed);
+    QSignalSpy gone(&watch, &BoxWatch::gone);
+    watch.start(box->devicePath());
+    QVERIFY(stayed.wait(kLimitMs));
+    QCOMPARE(gone.count(), 0);
+    // Unanswered checks came between the answered ones.
+    QVERIFY(box->received().size() - sentByUpload > timings.boxWatchChecks);
+}
+
+// Another program opening the port for a moment between boxes (a look at the port list) is
+// neither the box going nor a failure: the watch waits for the port and goes on.
+void TestBoxWatch::aPortHeldByAnotherProgramIsWaitedFor()
+{
+    UploadTimings timings = shortTimings();
+    timings.boxWatchChecks = 3;
+    LinkFolder links;
+    auto box = links.addBox(kComPort);
+    QVERIFY(box);
+    auto holder = std::make_unique<SerialPort>();
+    QVERIFY(!holder->open(box->devicePath()));
+    BoxWatch watch(timings);
+    QSignalSpy held(&watch, &BoxWatch::held);
+    QSignalSpy failed(&watch, &BoxWatch::failed);
+    QSignalSpy gone(&watch, &BoxWatch::gone);
+    QSignalSpy stayed(&watch, &BoxWatch::stayed);
+    watch.start(box->devicePath());
+    QVERIFY(held.wait(kLimitMs));
+    QVERIFY2(held.first().first().toString().contains("held by another program"),
+             qPrintable(held.first().first().toString()));
+    holder.reset();
+    QVERIFY(stayed.wait(kLimitMs));
+    QCOMPARE(held.count(), 1);
+    QCOMPARE(failed.count(), 0);
+    QCOMPARE(gone.count(), 0);
 }
 
 void TestBoxWatch::aPulledAdapterIsGone()

@@ -48,6 +48,7 @@ private slots:
     void tabLeavesTheSummaryText();
     void focusShowsAsAWindowOpens_data();
     void focusShowsAsAWindowOpens();
+    void summaryCloseShowsWhetherItHasTheFocus();
 };
 
 void TestKeys::cleanup()
@@ -252,6 +253,28 @@ void TestKeys::focusShowsAsAWindowOpens()
     option.initFrom(control);
     QVERIFY(option.state & QStyle::State_HasFocus);
     QVERIFY(option.state & QStyle::State_KeyboardFocusChange);
+}
+
+// A keyboard user must see where the focus is: the Close button drawn with the focus differs
+// from the same button without it, and Return there still closes the summary.
+void TestKeys::summaryCloseShowsWhetherItHasTheFocus()
+{
+    MainFormFixture f;
+    QTest::mouseClick(f.form.findChild<QPushButton *>("ShowConfig"), Qt::LeftButton);
+    QPointer<ConfigurationView> summary = f.form.configurationView();
+    activate(summary);
+    auto *close = summary->findChild<QPushButton *>("CloseButton");
+    QCOMPARE(summary->focusWidget(), close);
+    const QImage focused = close->grab().toImage();
+    QTest::keyClick(close, Qt::Key_Tab);
+    QVERIFY(summary->focusWidget() != close);
+    const QImage unfocused = close->grab().toImage();
+    QVERIFY(focused != unfocused);
+    QTest::keyClick(summary->focusWidget(), Qt::Key_Backtab);
+    QCOMPARE(summary->focusWidget(), close);
+    QCOMPARE(close->grab().toImage(), focused);
+    QTest::keyClick(close, Qt::Key_Return);
+    QVERIFY(gone(summary));
 }
 
 QTEST_MAIN(TestKeys)

@@ -233,8 +233,11 @@ void BoxSimulator::arrive(quint8 byte, Clock::time_point at)
         reply(answer == kStringReply ? kByteReply : kStringReply, at);
         return;
     }
-    reply(quint8(answer), at);
+    const bool programmed = m_uploadsPerBox.last() > 0;
+    if (!programmed || ++m_bytesSinceUpload != m_options.loseReplyAfterUpload)
+        reply(quint8(answer), at);
     if (m_place == Place::AwaitSync && m_exchange > 1) {
+        m_bytesSinceUpload = 0;
         ++m_uploadsPerBox.last();
         if (m_options.awayFor.count() > 0 && m_leavesAt == Clock::time_point{})
             m_leavesAt = at + m_options.staysFor;

@@ -24,6 +24,9 @@ struct SimulatorOptions
     int stopAnsweringAt = 0;
     int wrongByteAt = 0;
     int hangUpAt = 0;
+    // The reply to the nth byte after each complete upload is lost on the line, as noise loses
+    // one; 0 means none is.
+    int loseReplyAfterUpload = 0;
     // Boxes programmed one after another: after each upload the box stays on the line for
     // staysFor, answering as a box does, then is taken away; the line is silent for awayFor
     // (none while zero) until the next box, fresh, answers.
@@ -110,6 +113,7 @@ private:
     QByteArray m_received;
     QByteArray m_upload;
     int m_exchange = 0;
+    int m_bytesSinceUpload = 0;
     int m_boxNumber = 1;
     QList<int> m_uploadsPerBox{0};
     // When the box on the line leaves, with awayFor; unset while it has not been programmed.

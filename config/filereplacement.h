@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <optional>
+
+namespace qx40 {
+
+struct ReplacementFailure
+{
+    // Whether the new file could not be made at all, or not written and put in place.
+    enum class Stage { Create, Write };
+    Stage stage;
+    QString reason;
+};
+
+// Replaces the file at path with data, whole or not at all. The new file is written beside it
+// under a temporary name, given the mode, owner and group of the file it replaces (a new file
+// gets the mode the umask allows), synced and renamed onto path. The rename replaces whatever
+// is at path and never writes through it: a link swapped in at any moment is replaced, not
+// followed. A link, or anything but a plain file, already at path is refused.
+std::optional<ReplacementFailure> replaceFile(const QString &path, const QByteArray &data);
+
+} // namespace qx40
