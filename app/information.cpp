@@ -1,6 +1,11 @@
+// SPDX-FileCopyrightText: 2026 QX-40 Utility Team
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "app/information.h"
 
 #include "model/constants.h"
+#include "texts/versiontext.h"
 
 namespace qx40 {
 
@@ -36,7 +41,7 @@ QString informationRequested(const QStringList &arguments)
         if (argument == QLatin1String("--help") || argument == QLatin1String("-h"))
             return help();
         if (argument == QLatin1String("--version"))
-            return QStringLiteral("qx40 %1\n").arg(QLatin1String(SoftwareVersion));
+            return versionText(QStringLiteral("qx40"));
     }
     return {};
 }

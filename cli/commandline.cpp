@@ -1,9 +1,14 @@
+// SPDX-FileCopyrightText: 2026 QX-40 Utility Team
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "commandline.h"
 
 #include "exitstatus.h"
 #include "link/portnames.h"
 #include "model/constants.h"
 #include "output.h"
+#include "texts/versiontext.h"
 
 namespace qx40::cli {
 
@@ -16,7 +21,7 @@ int usageError(const QString &message, const QString &subcommand)
 
 QString versionLine()
 {
-    return QStringLiteral("qx40-cli %1\n").arg(QLatin1String(SoftwareVersion));
+    return versionText(QStringLiteral("qx40-cli"));
 }
 
 std::optional<int> parseArguments(QCommandLineParser &parser, const QStringList &arguments,

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 QX-40 Utility Team
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 
 #include <QCommandLineParser>
@@ -15,7 +19,7 @@ std::optional<int> parseArguments(QCommandLineParser &parser, const QStringList 
 // Reports a usage error with the pointer to --help; returns kUsageError.
 int usageError(const QString &message, const QString &subcommand);
 
-// "qx40-cli 1.2", for --version and -V wherever they are given.
+// "qx40-cli 1.2" and the copyright and licence, for --version and -V wherever they are given.
 QString versionLine();
 
 // A COM number from "3", "COM3" or "com3"; nothing unless it is 1 to 16.

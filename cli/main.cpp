@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 QX-40 Utility Team
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // qx40-cli: the programming utility's companion for scripts and installers: list ports, show
 // and check configurations, upload, and try a string on the controlled device.
 #include "commandline.h"

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 QX-40 Utility Team
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // ports: COM1 to COM16 as the port window lists them, with the device behind each, then the
 // system's other serial ports.
 #include "commandline.h"

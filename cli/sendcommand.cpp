@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 QX-40 Utility Team
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // send: tries one item's string on the controlled device itself.
 #include "commandline.h"
 #include "commands.h"

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 QX-40 Utility Team
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // show: the summary window's text, or the configuration as JSON.
 #include "commandline.h"
 #include "commands.h"

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 QX-40 Utility Team
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // upload: the window's upload, from a file to the box on a port; or to several boxes at once,
 // or one after another.
 #include "commandline.h"

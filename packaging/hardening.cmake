@@ -1,3 +1,7 @@
+# SPDX-FileCopyrightText: 2026 QX-40 Utility Team
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Release builds on Linux carry the hardening Debian builds its own programs with
 # (dpkg-buildflags with hardening=+all): checked string and memory functions, a strong stack
 # protector, format strings checked, position-independent executables, relocations read-only

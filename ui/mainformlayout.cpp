@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 QX-40 Utility Team
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The main window's controls, menu, toolbar and tab order.
 #include "ui/mainform.h"
 

@@ -1,3 +1,7 @@
+# SPDX-FileCopyrightText: 2026 QX-40 Utility Team
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # The release as the changelog's latest entry gives it: QX40_RELEASE_EPOCH (the date as seconds
 # since 1970, for pages dated by the release rather than by the build) and QX40_RELEASE_DATE
 # (YYYY-MM-DD). A release whose version has no entry stops the configuration.

@@ -1,3 +1,7 @@
+# SPDX-FileCopyrightText: 2026 QX-40 Utility Team
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 ; The Windows installer: the unpacked zip into Program Files, a Start menu entry, an entry in
 ; Apps & features and an uninstaller. makensis -DVERSION=... -DSTAGE=... -DICON=... -DOUTFILE=...
 Unicode true
@@ -13,6 +17,7 @@ SetCompressor /SOLID lzma
 !define MUI_UNICON "${ICON}"
 !define UNINSTALL_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\QX-40"
 
+!insertmacro MUI_PAGE_LICENSE "${STAGE}\LICENSE.txt"
 !insertmacro MUI_PAGE_DIRECTORY
 !insertmacro MUI_PAGE_INSTFILES
 !insertmacro MUI_UNPAGE_CONFIRM

@@ -1,3 +1,7 @@
+# SPDX-FileCopyrightText: 2026 QX-40 Utility Team
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Cross-compiles for 64-bit Windows with Debian's MinGW-w64 (the posix thread model, which
 # std::thread and Qt need).
 set(CMAKE_SYSTEM_NAME Windows)

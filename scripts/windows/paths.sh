@@ -1,3 +1,7 @@
+# SPDX-FileCopyrightText: 2026 QX-40 Utility Team
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Sourced by the Windows scripts: where Qt for Windows is kept and where the build goes.
 qt_version=6.4.2
 windows_qt=${QX40_WINDOWS_QT:-${XDG_CACHE_HOME:-$HOME/.cache}/qx40/qt-$qt_version-mingw64}

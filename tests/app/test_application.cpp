@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 QX-40 Utility Team
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "app/application.h"
 #include "app/startup.h"
 #include "model/constants.h"
@@ -150,7 +154,9 @@ private slots:
         QTest::newRow("-h") << QStringLiteral("-h") << QStringLiteral("Usage: qx40 ");
         QTest::newRow("--version")
             << QStringLiteral("--version")
-            << QStringLiteral("qx40 %1\n").arg(QLatin1String(SoftwareVersion));
+            << QStringLiteral("qx40 %1\nCopyright (C) 2026 QX-40 Utility Team\nLicense "
+                              "GPL-3.0-or-later: GNU GPL version 3 or later")
+                   .arg(QLatin1String(SoftwareVersion));
         QTest::newRow("after a toolkit option")
             << QStringLiteral("-reverse --help") << QStringLiteral("Usage: qx40 ");
     }

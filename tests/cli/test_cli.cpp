@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 QX-40 Utility Team
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // qx40-cli run as a child process against simulated boxes and devices on real
 // pseudo-terminals.
 #include "clifixture.h"
@@ -319,7 +323,9 @@ void TestCli::versionEverywhere()
     QVERIFY(box);
     const CliResult result = f.run(arguments);
     QCOMPARE(result.status, 0);
-    QCOMPARE(result.out, QByteArray("qx40-cli ") + SoftwareVersion + '\n');
+    QVERIFY2(result.out.startsWith(QByteArray("qx40-cli ") + SoftwareVersion + '\n'),
+             result.out.constData());
+    QVERIFY(result.out.contains("\nLicense GPL-3.0-or-later: GNU GPL version 3 or later"));
     QCOMPARE(result.err, QByteArray());
     QVERIFY(box->received().isEmpty());
 }

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 QX-40 Utility Team
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The pieces of qx40-cli that need no process: the send plan, the formats, the arguments.
 #include "boxreport.h"
 #include "commandline.h"

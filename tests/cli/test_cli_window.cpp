@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 QX-40 Utility Team
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // qx40-cli against the windowed program itself: the summary text and the bytes an upload puts
 // on the line must be the same.
 #include "boxsimulator.h"

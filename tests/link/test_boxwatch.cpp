@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 QX-40 Utility Team
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The watch between boxes against a simulated box on a pseudo-terminal, with short time-outs.
 #include "link/boxwatch.h"
 #include "link/upload.h"

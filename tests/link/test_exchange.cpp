@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 QX-40 Utility Team
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The acknowledged exchange, driven byte by byte without a port or a clock.
 #include "link/exchange.h"
 

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 QX-40 Utility Team
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // What the system knows of a port: its link in /dev/serial/by-id, found in a folder of the
 // test's own, and which ports no COM number reaches. Regular files stand in for devices.
 #include "link/portinfo.h"

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 QX-40 Utility Team
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The port list: free, held and absent ports, and no port left open by probing.
 #include "link/portprobe.h"
 #include "support/linkfixture.h"

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 QX-40 Utility Team
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Uploads through the real QSerialPort over a pseudo-terminal to a simulated box.
 #include "link/serialport.h"
 #include "link/upload.h"

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 QX-40 Utility Team
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The order of an upload and its outcomes, driven without a port; and the progress figures.
 #include "link/progress.h"
 #include "link/uploadsequence.h"

@@ -1,4 +1,9 @@
 #!/usr/bin/env bash
+
+# SPDX-FileCopyrightText: 2026 QX-40 Utility Team
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # scripts/start run as root must stop before it builds or starts anything.
 set -u
 root=$1

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 QX-40 Utility Team
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // qx40-benchmark: uploads 33 items of 251 bytes to the simulator, running as a child process
 // so that its work does not count as ours, first paced at 9600 8N1 and then unpaced. The
 // simulator asks for real-time priority: a box's replies do not wait for the PC's scheduler.

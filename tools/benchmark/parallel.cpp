@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 QX-40 Utility Team
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // qx40-parallel-benchmark: qx40-cli uploading the largest configuration to N simulated boxes at
 // once, each paced at 9600 8N1 in a process of its own, against one box alone. Prints each
 // N's time and its ratio to one box's.

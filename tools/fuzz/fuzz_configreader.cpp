@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 QX-40 Utility Team
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Any bytes must read without a fault, and whatever reads must write back and read again to
 // the same configuration and the same file.
 #include "config/configfile.h"

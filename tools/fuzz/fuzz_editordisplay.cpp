@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 QX-40 Utility Team
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Every configuration the reader accepts must show in the editor, item by item, without a
 // fault and without the showing changing any item: the editor's box holds exactly as many
 // characters as the item's display length, and the byte count label shows its string length.

@@ -1,8 +1,13 @@
+// SPDX-FileCopyrightText: 2026 QX-40 Utility Team
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // qx40-simulator: a QX-40 on a pseudo-terminal, linked under a COM number, that prints each
 // upload it receives.
 #include "boxsimulator.h"
 #include "link/portnames.h"
 #include "model/constants.h"
+#include "texts/versiontext.h"
 #include "uploaddecoder.h"
 
 #include <QCommandLineParser>
@@ -12,6 +17,7 @@
 #include <QTimer>
 
 #include <csignal>
+#include <cstdio>
 #include <sched.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -64,7 +70,9 @@ int main(int argc, char *argv[])
                        "be made\n"
                        "  2    --com is not 1 to 16"));
     parser.addHelpOption();
-    parser.addVersionOption();
+    const QCommandLineOption version({QStringLiteral("V"), QStringLiteral("version")},
+                                     QStringLiteral("Displays version information."));
+    parser.addOption(version);
     parser.addOptions({
         {QStringLiteral("com"), QStringLiteral("COM number to register, 1 to 16 (default 1)."),
          QStringLiteral("n"), QStringLiteral("1")},
@@ -92,6 +100,10 @@ int main(int argc, char *argv[])
          QStringLiteral("Answer at real-time priority, as a box does whatever the PC's load.")},
     });
     parser.process(app);
+    if (parser.isSet(version)) {
+        std::fputs(versionText(QStringLiteral("qx40-simulator")).toLocal8Bit().constData(), stdout);
+        return 0;
+    }
 
     SimulatorOptions options;
     options.paced = parser.isSet(QStringLiteral("paced"));

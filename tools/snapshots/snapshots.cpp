@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 QX-40 Utility Team
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // qx40-snapshots FOLDER: renders every window to FOLDER/<window>.png in the face the program
 // uses. qx40-snapshots --measure [FONT-FILE | FAMILY]...: for each face, prints every text of
 // every window with the pixels it needs and the room its control gives it. Run both with
