@@ -6,6 +6,7 @@
 
 #include "config/localbytes.h"
 #include "texts/uploadmessages.h"
+#include "texts/uploadoutcomes.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -13,25 +14,6 @@
 namespace qx40::cli {
 
 namespace {
-
-const char *outcomeName(UploadOutcome::Kind kind)
-{
-    switch (kind) {
-    case UploadOutcome::Kind::Success:
-        return "success";
-    case UploadOutcome::Kind::NoSync:
-        return "no-sync";
-    case UploadOutcome::Kind::Unacknowledged:
-        return "unacknowledged";
-    case UploadOutcome::Kind::PortBusy:
-        return "port-not-available";
-    case UploadOutcome::Kind::Error:
-        return "port-error";
-    case UploadOutcome::Kind::Aborted:
-        return "interrupted";
-    }
-    return "port-error";
-}
 
 const char *stageName(UploadOutcome::Stage stage)
 {
@@ -156,7 +138,7 @@ QByteArray boxJsonLine(const BoxResult &result)
     insertName(line, QStringLiteral("port"), result.port);
     line.insert(QStringLiteral("device"),
                 result.device.isEmpty() ? QJsonValue(QJsonValue::Null) : QJsonValue(result.device));
-    line.insert(QStringLiteral("outcome"), QLatin1String(outcomeName(result.outcome.kind)));
+    line.insert(QStringLiteral("outcome"), QLatin1String(outcomeRow(result.outcome.kind).jsonName));
     line.insert(QStringLiteral("status"), result.status);
     line.insert(QStringLiteral("bytes_sent"), result.bytesSent);
     line.insert(QStringLiteral("seconds"), qRound64(result.seconds * 1000) / 1000.0);

@@ -43,7 +43,7 @@ std::optional<int> parseArguments(QCommandLineParser &parser, const QStringList 
         const qsizetype options = text.indexOf(QLatin1String(" [options]"));
         if (text.startsWith(QLatin1String("Usage: ")) && options > 0)
             text.replace(0, options, QStringLiteral("Usage: qx40-cli ") + subcommand);
-        printOut(text + QLatin1Char('\n') + QLatin1String(exitStatusHelp()));
+        printOut(text + QLatin1Char('\n') + exitStatusHelp());
         return kSuccess;
     }
     if (parser.isSet(version)) {

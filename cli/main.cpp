@@ -76,7 +76,7 @@ QString overview()
                "subcommand\n"
                "\n")
                .arg(QLatin1String(ModelName), subcommands) +
-           QLatin1String(exitStatusHelp());
+           exitStatusHelp();
 }
 
 bool isOption(const QString &argument, const char *shortName, const char *longName)

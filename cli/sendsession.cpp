@@ -8,6 +8,7 @@
 #include "link/porterror.h"
 #include "messages.h"
 #include "output.h"
+#include "texts/uploadoutcomes.h"
 #include "texts/usertexts.h"
 
 #include <QCoreApplication>
@@ -22,13 +23,17 @@ constexpr int kBitsPerByte = 10;
 // As the upload reports a port error: a busy port with the reason, any other with its number.
 int reportPortError(const Failure &error, const QString &portName, const QString &device)
 {
-    if (isPortUnavailable(error)) {
+    UploadOutcome outcome;
+    outcome.kind =
+        isPortUnavailable(error) ? UploadOutcome::Kind::PortBusy : UploadOutcome::Kind::Error;
+    outcome.failure = error;
+    if (outcome.kind == UploadOutcome::Kind::PortBusy) {
         printErr(portNotAvailableLines(portName, device));
-        return kPortNotAvailable;
+    } else {
+        for (const UploadMessage &message : uploadReport(outcome).messages)
+            printErr(message.text + QLatin1Char('\n'));
     }
-    printErr(errorNumberText(error.number) + QLatin1Char('\n') + errorMsgText(error.description) +
-             QLatin1Char('\n'));
-    return kPortError;
+    return outcomeRow(outcome.kind).exitStatus;
 }
 } // namespace
 

@@ -23,14 +23,17 @@ constexpr int kMaxCount = 1000000;
 
 int runUpload(const QStringList &arguments)
 {
+    const UploadTimings &timings = defaultUploadTimings();
     QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral(
-        "Uploads a configuration file into the box, as the program's Upload button does, byte "
-        "for byte: 9600 baud, every byte acknowledged within 500 ms. The file itself is not "
-        "changed. Results go to standard output, progress and other remarks to standard error: "
-        "a bar on a terminal, progress lines otherwise. Give --port several times to program "
-        "that many boxes at once, each port's outcome on its own line; the exit status is then "
-        "the worst of them. Ctrl+C stops the upload and closes the port."));
+    parser.setApplicationDescription(
+        QStringLiteral(
+            "Uploads a configuration file into the box, as the program's Upload button does, byte "
+            "for byte: 9600 baud, every byte acknowledged within %1 ms. The file itself is not "
+            "changed. Results go to standard output, progress and other remarks to standard error: "
+            "a bar on a terminal, progress lines otherwise. Give --port several times to program "
+            "that many boxes at once, each port's outcome on its own line; the exit status is then "
+            "the worst of them. Ctrl+C stops the upload and closes the port.")
+            .arg(timings.replyTimeoutMs));
     parser.addPositionalArgument(QStringLiteral("FILE"), QStringLiteral("A .qxc file."));
     const QCommandLineOption port = portOption(QStringLiteral("The box's port; may be repeated"));
     const QCommandLineOption repeat(
@@ -42,9 +45,12 @@ int runUpload(const QStringList &arguments)
     const QCommandLineOption wait(
         QStringLiteral("wait"),
         QStringLiteral("Program one box after another without a key press: after each box, "
-                       "wait until it has been disconnected (its line silent for a second, or "
-                       "its adapter gone), then until the next box answers, and upload to it. "
-                       "Ctrl+C ends with a tally; the status is the worst of the boxes."));
+                       "wait until it has been disconnected (%1 checks in a row unanswered over "
+                       "%2 ms of silence, or its adapter gone), then until the next box "
+                       "answers, and upload to it. Ctrl+C ends with a tally; the status is the "
+                       "worst of the boxes.")
+            .arg(timings.boxGoneMissedChecks)
+            .arg(timings.boxGoneSilenceMs));
     const QCommandLineOption count(
         QStringLiteral("count"),
         QStringLiteral("With --wait: stop after N boxes on each port (programmed or failed)."),

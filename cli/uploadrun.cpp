@@ -7,6 +7,7 @@
 #include "exitstatus.h"
 #include "link/porterror.h"
 #include "link/portprobe.h"
+#include "texts/uploadoutcomes.h"
 
 namespace qx40::cli {
 
@@ -46,25 +47,6 @@ UploadRun::UploadRun(const PortChoice &port, const Configuration &configuration,
     });
 }
 
-int UploadRun::statusFor(const UploadOutcome &outcome)
-{
-    switch (outcome.kind) {
-    case UploadOutcome::Kind::Success:
-        return kSuccess;
-    case UploadOutcome::Kind::NoSync:
-        return kNoSync;
-    case UploadOutcome::Kind::Unacknowledged:
-        return kUnacknowledged;
-    case UploadOutcome::Kind::PortBusy:
-        return kPortNotAvailable;
-    case UploadOutcome::Kind::Error:
-        return kPortError;
-    case UploadOutcome::Kind::Aborted:
-        return kInterrupted; // the signal's own status replaces it
-    }
-    return kPortError;
-}
-
 void UploadRun::start()
 {
     m_state = State::Idle;
@@ -99,19 +81,27 @@ void UploadRun::tellHeld(const QString &reason)
 
 bool UploadRun::heldByAnotherProgram(const UploadOutcome &outcome) const
 {
-    return outcome.kind == UploadOutcome::Kind::PortBusy && outcome.failure &&
-           isHeldByAnotherProgram(*outcome.failure, m_device);
+    return outcomeRow(outcome.kind).retries == WaitingRetries::WhenHeldByAnother &&
+           outcome.failure && isHeldByAnotherProgram(*outcome.failure, m_device);
 }
 
 bool UploadRun::noBoxYet(const UploadOutcome &outcome) const
 {
-    // Another program glancing at the port between boxes touched no box.
-    if (outcome.kind == UploadOutcome::Kind::NoSync || heldByAnotherProgram(outcome))
+    switch (outcomeRow(outcome.kind).retries) {
+    case WaitingRetries::Never:
+        return false;
+    case WaitingRetries::Always:
         return true;
-    // An adapter with the next box not plugged in yet, or pulled as the box was.
-    return outcome.kind == UploadOutcome::Kind::Error && outcome.failure &&
-           (outcome.failure->number == kPortErrorBase + QSerialPort::DeviceNotFoundError ||
-            outcome.failure->number == kLineLost);
+    case WaitingRetries::WhenDeviceAway:
+        // An adapter with the next box not plugged in yet, or pulled as the box was.
+        return outcome.failure &&
+               (outcome.failure->number == kPortErrorBase + QSerialPort::DeviceNotFoundError ||
+                outcome.failure->number == kLineLost);
+    case WaitingRetries::WhenHeldByAnother:
+        // Another program glancing at the port between boxes touched no box.
+        return heldByAnotherProgram(outcome);
+    }
+    return false;
 }
 
 void UploadRun::onFinished(const UploadOutcome &outcome)
@@ -149,8 +139,9 @@ void UploadRun::report(const UploadOutcome &outcome)
     result.port = m_port.name;
     result.device = m_device;
     result.outcome = outcome;
-    result.status =
-        outcome.kind == UploadOutcome::Kind::Aborted ? m_interruptStatus : statusFor(outcome);
+    result.status = outcome.kind == UploadOutcome::Kind::Aborted
+                        ? m_interruptStatus
+                        : outcomeRow(outcome.kind).exitStatus;
     result.bytesSent = m_upload.bytesSent();
     result.seconds = double(m_clock.elapsed()) / 1000.0;
     result.interruptedBy = m_interruptedBy;

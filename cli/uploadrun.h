@@ -62,9 +62,6 @@ signals:
     void ended();
 
 private:
-    // The status for how an upload ended.
-    static int statusFor(const UploadOutcome &outcome);
-
     enum class State { Idle, Attempting, Uploading, Watching, Pausing, Ended };
 
     void attempt();
