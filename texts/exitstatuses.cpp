@@ -10,25 +10,27 @@ namespace {
 
 struct StatusRow
 {
-    const char *status;
+    int status; // kBySignal: the row for 128 + N
     const char *meaning;
 };
 
+constexpr int kBySignal = -1;
+
 // Every status a script may see, in the order the help lists them.
 constexpr StatusRow kStatuses[] = {
-    {"0", "success"},
-    {"2", "usage error (unknown subcommand or option, missing or bad argument)"},
-    {"3", "a file cannot be read (missing, not a file, no permission)"},
-    {"4", "not a QX-40 configuration file"},
-    {"5", "read failure: the configuration file is damaged"},
-    {"6", "a file (check --upgrade) or the standard output cannot be written"},
-    {"7", "port not available: held by another program, or no permission"},
-    {"8", "no sync: the box did not answer the start of the upload"},
-    {"9", "a byte of the upload went unacknowledged"},
-    {"10", "any other port error (no device behind the COM number, lost line...)"},
-    {"130", "interrupted by Ctrl+C; the port is closed"},
-    {"128+N", "ended by signal N the same clean way: 129 SIGHUP, 131 SIGQUIT,\n"
-              "       141 SIGPIPE (output closed), 143 SIGTERM"},
+    {kSuccess, "success"},
+    {kUsageError, "usage error (unknown subcommand or option, missing or bad argument)"},
+    {kFileUnreadable, "a file cannot be read (missing, not a file, no permission)"},
+    {kNotAConfiguration, "not a QX-40 configuration file"},
+    {kReadFailure, "read failure: the configuration file is damaged"},
+    {kWriteFailure, "a file (check --upgrade) or the standard output cannot be written"},
+    {kPortNotAvailable, "port not available: held by another program, or no permission"},
+    {kNoSync, "no sync: the box did not answer the start of the upload"},
+    {kUnacknowledged, "a byte of the upload went unacknowledged"},
+    {kPortError, "any other port error (no device behind the COM number, lost line...)"},
+    {kInterrupted, "interrupted by Ctrl+C; the port is closed"},
+    {kBySignal, "ended by signal N the same clean way: 129 SIGHUP, 131 SIGQUIT,\n"
+                "       141 SIGPIPE (output closed), 143 SIGTERM"},
 };
 
 } // namespace
@@ -38,7 +40,9 @@ QString exitStatusHelp()
     QString help = QStringLiteral("Exit status:\n");
     for (const StatusRow &row : kStatuses)
         help += QStringLiteral("  %1 %2\n")
-                    .arg(QLatin1String(row.status), -4)
+                    .arg(row.status == kBySignal ? QStringLiteral("128+N")
+                                                 : QString::number(row.status),
+                         -4)
                     .arg(QLatin1String(row.meaning));
     return help + QStringLiteral("With several ports, or with upload --wait, the highest of the "
                                  "boxes' statuses.\n");
