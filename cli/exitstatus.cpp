@@ -5,12 +5,14 @@ namespace qx40::cli {
 const char *exitStatusHelp()
 {
     return "Exit status:\n"
-           "  0    success\n"
+           "  0    success; for diff, the configurations are the same\n"
+           "  1    diff: the configurations differ\n"
            "  2    usage error (unknown subcommand or option, missing or bad argument)\n"
            "  3    a file cannot be read (missing, not a file, no permission)\n"
-           "  4    not a QX-40 configuration file\n"
-           "  5    read failure: the configuration file is damaged\n"
-           "  6    a file (check --upgrade) or the standard output cannot be written\n"
+           "  4    not a QX-40 configuration file (for JSON: not JSON, or no configuration)\n"
+           "  5    read failure: the configuration file is damaged, or a JSON holds what\n"
+           "       the editor would not make\n"
+           "  6    a file (check --upgrade, convert) or the standard output cannot be written\n"
            "  7    port not available: held by another program, or no permission\n"
            "  8    no sync: the box did not answer the start of the upload\n"
            "  9    a byte of the upload went unacknowledged\n"

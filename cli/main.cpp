@@ -34,6 +34,8 @@ struct Subcommand
 constexpr Subcommand kSubcommands[] = {
     {"ports", runPorts, "ports [--json]", "COM1 to COM16 and the other serial ports"},
     {"show", runShow, "show FILE [--unix|--json]", "the summary window's text of a configuration"},
+    {"convert", runConvert, "convert IN OUT", "a .qxc file to JSON, or JSON to a .qxc file"},
+    {"diff", runDiff, "diff A B [--json]", "what differs between two configurations"},
     {"check", runCheck, "check FILE... [--upgrade]", "read each file; rewrite older layouts"},
     {"upload", runUpload, "upload FILE -p PORT...", "program boxes [--wait|--repeat] [--json]"},
     {"send", runSend, "send FILE --item N -p PORT",
