@@ -46,7 +46,8 @@ QString listed(const QStringList &texts)
 // "line 4, column 7" for a byte offset into the document.
 QString positionText(const QByteArray &data, int offset)
 {
-    const QByteArray before = data.left(offset);
+    // Qt's offset stands just past the character the parser stopped at.
+    const QByteArray before = data.left(qMax(0, offset - 1));
     const qsizetype lineStart = before.lastIndexOf('\n') + 1;
     return QStringLiteral("line %1, column %2")
         .arg(before.count('\n') + 1)

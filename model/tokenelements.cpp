@@ -47,6 +47,10 @@ std::variant<TokenElement, QString> waitToken(const QByteArray &token, const QBy
 
 std::variant<TokenElement, QString> elementForToken(const QByteArray &token)
 {
+    // A configuration file ends its token lines with line feeds, so no file could hold this one.
+    if (token == "\n")
+        return QStringLiteral(
+            "a typed character is never a line feed; a line feed is \" '&h0A' \"");
     if (token.size() == 1)
         return TokenElement{ElementKind::Character, characterElement(token.at(0))};
     const qsizetype framing = qsizetype(sizeof kTokenStart - 1 + sizeof kTokenEnd - 1);
