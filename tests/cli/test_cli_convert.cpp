@@ -3,6 +3,7 @@
 #include "config/configfile.h"
 #include "config/configjson.h"
 #include "support/configurations.h"
+#include "support/filecontents.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -17,12 +18,6 @@ namespace {
 QString fixture(const QString &name)
 {
     return QStringLiteral(QX40_FIXTURES_DIR "/") + name;
-}
-
-QByteArray fileBytes(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 bool writeBytes(const QString &path, const QByteArray &bytes)
@@ -71,14 +66,14 @@ void TestCliConvert::convertsBothWays()
     const CliResult toJson = f.run({"convert", fixture(name), json});
     QCOMPARE(toJson.status, 0);
     QCOMPARE(toJson.err, QByteArray());
-    QCOMPARE(fileBytes(json), f.run({"show", "--json", fixture(name)}).out);
+    QCOMPARE(contents(json), f.run({"show", "--json", fixture(name)}).out);
     const CliResult toFile = f.run({"convert", json, back});
     QCOMPARE(toFile.status, 0);
     QCOMPARE(toFile.err, QByteArray());
-    const ReadOutcome read = readConfiguration(fileBytes(fixture(name)));
-    QCOMPARE(fileBytes(back), writeConfiguration(read.configuration));
+    const ReadOutcome read = readConfiguration(contents(fixture(name)));
+    QCOMPARE(contents(back), writeConfiguration(read.configuration));
     if (!read.olderLayout)
-        QCOMPARE(fileBytes(back), fileBytes(fixture(name)));
+        QCOMPARE(contents(back), contents(fixture(name)));
 }
 
 void TestCliConvert::convertReplacesOutKeepingItsMode()
@@ -90,7 +85,7 @@ void TestCliConvert::convertReplacesOutKeepingItsMode()
     const QString json = f.tempPath("hall.json");
     QVERIFY(writeBytes(json, writeConfigurationJson(fixtures::lineEndBytes())));
     QCOMPARE(f.run({"convert", json, out}).status, 0);
-    QCOMPARE(fileBytes(out), fixtures::read("line-end-bytes.qxc"));
+    QCOMPARE(contents(out), fixtures::read("line-end-bytes.qxc"));
     struct stat status = {};
     QVERIFY(::stat(QFile::encodeName(out).constData(), &status) == 0);
     QCOMPARE(status.st_mode & 07777, mode_t(0604));
@@ -112,7 +107,7 @@ void TestCliConvert::convertThroughStandardStreams()
 
     const QString out = f.tempPath("from-input.qxc");
     QCOMPARE(f.run({"convert", "-", out}, toJson.out).status, 0);
-    QCOMPARE(fileBytes(out), file);
+    QCOMPARE(contents(out), file);
 }
 
 void TestCliConvert::convertRefusesAndWritesNothing_data()
@@ -164,7 +159,7 @@ void TestCliConvert::convertRefusesAndWritesNothing()
     // A usage error names the subcommand, any other the file read.
     const QByteArray about = status == 2 ? QByteArray("convert: ") : in.toLocal8Bit() + ": ";
     QCOMPARE(result.err, "qx40-cli: " + about + err.replace("IN", in.toLocal8Bit()));
-    QCOMPARE(fileBytes(out), QByteArray("kept"));
+    QCOMPARE(contents(out), QByteArray("kept"));
 }
 
 void TestCliConvert::diff_data()
@@ -234,7 +229,7 @@ void TestCliConvert::diffJsonLines()
                         "\"number\":null}\n"
                         "{\"a\":[],\"b\":[\" 'WAIT 5   sec' \"],\"field\":\"item\",\"name\":"
                         "\"Startup String\",\"number\":33}\n"));
-    QCOMPARE(f.run({"diff", "--json", json, "-"}, fileBytes(json)).status, 0);
+    QCOMPARE(f.run({"diff", "--json", json, "-"}, contents(json)).status, 0);
 }
 
 QTEST_GUILESS_MAIN(TestCliConvert)
