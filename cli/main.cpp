@@ -138,8 +138,10 @@ int run(const QStringList &arguments)
 int main(int argc, char *argv[])
 {
 #ifdef Q_OS_WIN
-    // The summary's CR LF must reach the output unchanged.
+    // The summary's CR LF must reach the output unchanged, and a configuration file read from
+    // standard input its bytes.
     _setmode(_fileno(stdout), _O_BINARY);
+    _setmode(_fileno(stdin), _O_BINARY);
 #endif
 #ifdef Q_OS_UNIX
     // Output to a closed pipe is a failed write, reported as such, not a silent death.
