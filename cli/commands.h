@@ -15,5 +15,7 @@ int runShow(const QStringList &arguments);
 int runCheck(const QStringList &arguments);
 int runUpload(const QStringList &arguments);
 int runSend(const QStringList &arguments);
+int runConvert(const QStringList &arguments);
+int runDiff(const QStringList &arguments);
 
 } // namespace qx40::cli

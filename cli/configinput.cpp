@@ -6,41 +6,112 @@
 
 #include "config/configfile.h"
 #include "config/configfilebytes.h"
+#include "config/configjson.h"
 #include "exitstatus.h"
 #include "messages.h"
 #include "texts/usertexts.h"
 
 namespace qx40::cli {
 
-ConfigInput readConfigFile(const QString &path)
-{
-    ConfigInput input;
-    const FileBytes bytes = readConfigurationBytes(path);
-    if (bytes.status != FileBytes::Status::Ok) {
-        // The window's words for a missing file, else the system's reason.
-        input.status = kFileUnreadable;
-        input.windowTexts << bytes.reason;
-        input.messages = fileMessages(path, input.windowTexts);
-        return input;
-    }
+namespace {
 
-    ReadOutcome read = readConfiguration(bytes.data);
-    input.windowTexts = readMessages(read);
-    input.messages = fileMessages(path, input.windowTexts);
+constexpr char kStandardInput[] = "-";
+
+ConfigInput unreadInput(const QString &path, const FileBytes &bytes)
+{
+    // The window's words for a missing file, else the system's reason.
+    ConfigInput input;
+    input.status = kFileUnreadable;
+    input.windowTexts << bytes.reason;
+    input.messages = fileMessages(shownName(path), input.windowTexts);
+    return input;
+}
+
+int statusOf(const ReadOutcome &read)
+{
     switch (read.status) {
     case ReadOutcome::Status::Ok:
-        input.status = kSuccess;
-        input.configuration = std::move(read.configuration);
-        input.olderLayout = read.olderLayout;
-        break;
+        return kSuccess;
     case ReadOutcome::Status::NotProper:
-        input.status = kNotAConfiguration;
-        break;
+        return kNotAConfiguration;
     case ReadOutcome::Status::Failed:
-        input.status = kReadFailure;
-        break;
+        return kReadFailure;
     }
+    return kReadFailure;
+}
+
+ConfigInput fromFileData(const QString &path, const QByteArray &data)
+{
+    ConfigInput input;
+    ReadOutcome read = readConfiguration(data);
+    input.windowTexts = readMessages(read);
+    input.messages = fileMessages(shownName(path), input.windowTexts);
+    input.status = statusOf(read);
+    input.configuration = std::move(read.configuration);
+    input.olderLayout = read.olderLayout;
     return input;
+}
+
+ConfigInput fromJsonData(const QString &path, const QByteArray &data)
+{
+    ConfigInput input;
+    ReadOutcome read = readConfigurationJson(data);
+    if (read.failure)
+        input.messages = fileMessages(shownName(path), {read.failure->description});
+    input.status = statusOf(read);
+    input.configuration = std::move(read.configuration);
+    return input;
+}
+
+ConfigForm formOfData(const QByteArray &data)
+{
+    return data.trimmed().startsWith('{') ? ConfigForm::Json : ConfigForm::File;
+}
+
+} // namespace
+
+QString shownName(const QString &path)
+{
+    return path == QLatin1String(kStandardInput) ? QStringLiteral("standard input") : path;
+}
+
+ConfigForm formOfName(const QString &path)
+{
+    return path.endsWith(QLatin1String(".json"), Qt::CaseInsensitive) ? ConfigForm::Json
+                                                                      : ConfigForm::File;
+}
+
+FormInput readConfigInput(const QString &path)
+{
+    FormInput read;
+    if (path == QLatin1String(kStandardInput)) {
+        const FileBytes bytes = readStandardInput(kLargestConfigurationJson);
+        if (bytes.status != FileBytes::Status::Ok) {
+            read.input = unreadInput(path, bytes);
+            return read;
+        }
+        read.form = formOfData(bytes.data);
+        read.input = read.form == ConfigForm::Json ? fromJsonData(path, bytes.data)
+                                                   : fromFileData(path, bytes.data);
+        return read;
+    }
+    read.form = formOfName(path);
+    if (read.form == ConfigForm::File) {
+        read.input = readConfigFile(path);
+        return read;
+    }
+    const FileBytes bytes = readConfigurationBytes(path, kLargestConfigurationJson);
+    read.input = bytes.status == FileBytes::Status::Ok ? fromJsonData(path, bytes.data)
+                                                       : unreadInput(path, bytes);
+    return read;
+}
+
+ConfigInput readConfigFile(const QString &path)
+{
+    const FileBytes bytes = readConfigurationBytes(path);
+    if (bytes.status != FileBytes::Status::Ok)
+        return unreadInput(path, bytes);
+    return fromFileData(path, bytes.data);
 }
 
 } // namespace qx40::cli

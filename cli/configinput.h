@@ -27,4 +27,23 @@ struct ConfigInput
 // rewritten only when the caller asks for it.
 ConfigInput readConfigFile(const QString &path);
 
+// The configuration's two forms: the window's file and its JSON.
+enum class ConfigForm { File, Json };
+
+// By the name's ending: .json is JSON, any other name a configuration file.
+ConfigForm formOfName(const QString &path);
+
+// A configuration in either form: by the name's ending, or for "-" standard input, whose form is
+// told by its first character other than a blank ({ for JSON). A JSON that is refused says where
+// and why after "qx40-cli: FILE: ".
+struct FormInput
+{
+    ConfigForm form = ConfigForm::File;
+    ConfigInput input;
+};
+FormInput readConfigInput(const QString &path);
+
+// How a path is named in messages: standard input for "-".
+QString shownName(const QString &path);
+
 } // namespace qx40::cli

@@ -38,6 +38,8 @@ struct Subcommand
 constexpr Subcommand kSubcommands[] = {
     {"ports", runPorts, "ports [--json]", "COM1 to COM16 and the other serial ports"},
     {"show", runShow, "show FILE [--unix|--json]", "the summary window's text of a configuration"},
+    {"convert", runConvert, "convert IN OUT", "a .qxc file to JSON, or JSON to a .qxc file"},
+    {"diff", runDiff, "diff A B [--json]", "what differs between two configurations"},
     {"check", runCheck, "check FILE... [--upgrade]", "read each file; rewrite older layouts"},
     {"upload", runUpload, "upload FILE -p PORT...", "program boxes [--wait|--repeat] [--json]"},
     {"send", runSend, "send FILE --item N -p PORT",
@@ -140,8 +142,10 @@ int run(const QStringList &arguments)
 int main(int argc, char *argv[])
 {
 #ifdef Q_OS_WIN
-    // The summary's CR LF must reach the output unchanged.
+    // The summary's CR LF must reach the output unchanged, and a configuration file read from
+    // standard input its bytes.
     _setmode(_fileno(stdout), _O_BINARY);
+    _setmode(_fileno(stdin), _O_BINARY);
 #endif
 #ifdef Q_OS_UNIX
     // Output to a closed pipe is a failed write, reported as such, not a silent death.

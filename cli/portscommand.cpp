@@ -27,8 +27,8 @@ int runPorts(const QStringList &arguments)
         QStringLiteral("Print one JSON object per port and line instead (JSON Lines), each with "
                        "every field, null where there is nothing to say: port (\"COM3\", null "
                        "for a port no COM number reaches), available, reason (why not), device, "
-                       "byId (its link in /dev/serial/by-id), vendorId and productId (USB ids "
-                       "as four hexadecimal digits), serialNumber, manufacturer, description. "
+                       "by_id (its link in /dev/serial/by-id), vendor_id and product_id (USB ids "
+                       "as four hexadecimal digits), serial_number, manufacturer, description. "
                        "No port, no line."));
     parser.addOption(json);
     if (const auto status = parseArguments(parser, arguments, 0, 0))

@@ -5,50 +5,14 @@
 // show: the summary window's text, or the configuration as JSON.
 #include "commandline.h"
 #include "commands.h"
+#include "config/configjson.h"
 #include "configinput.h"
 #include "exitstatus.h"
 #include "messages.h"
-#include "model/elements.h"
 #include "model/summary.h"
 #include "output.h"
 
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
-
 namespace qx40::cli {
-
-namespace {
-
-QJsonObject itemJson(int n, const ActionItem &item)
-{
-    QJsonArray tokens;
-    for (int k = 1; k <= item.elementCount() && k <= kSlotCount; ++k)
-        tokens.append(QString::fromLatin1(item.token(k)));
-    return {
-        {QStringLiteral("number"), n},
-        {QStringLiteral("name"), item.name},
-        {QStringLiteral("length"), int(item.stringLength)},
-        {QStringLiteral("bytes"), QString::fromLatin1(item.serialString().toHex(' ').toUpper())},
-        {QStringLiteral("tokens"), tokens},
-    };
-}
-
-QByteArray configurationJson(const Configuration &configuration)
-{
-    QJsonArray items;
-    for (int n = 1; n <= kItemCount; ++n)
-        items.append(itemJson(n, configuration.table.item(n)));
-    const QJsonObject root{
-        {QStringLiteral("startupCondition"), startupConditionText(configuration.startup)},
-        {QStringLiteral("startupByte"), int(startupConditionByte(configuration.startup))},
-        {QStringLiteral("baudRate"), configuration.baudRate},
-        {QStringLiteral("items"), items},
-    };
-    return QJsonDocument(root).toJson(QJsonDocument::Indented);
-}
-
-} // namespace
 
 int runShow(const QStringList &arguments)
 {
@@ -78,7 +42,7 @@ int runShow(const QStringList &arguments)
         return input.status;
 
     if (parser.isSet(json)) {
-        writeOut(configurationJson(input.configuration));
+        writeOut(writeConfigurationJson(input.configuration));
         return kSuccess;
     }
     QByteArray summary = composeSummary(input.configuration.table,

@@ -9,6 +9,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <cstdio>
 
 #ifdef Q_OS_UNIX
 #include <cerrno>
@@ -78,26 +79,48 @@ FileBytes open(const QString &path, QFile &file)
 #endif
     return FileBytes();
 }
-} // namespace
-
-FileBytes readConfigurationBytes(const QString &path)
+// Bounded even where the size is not known in advance (files that report size 0, pipes).
+FileBytes readUpTo(QFile &file, qint64 largest)
 {
-    QFile file;
-    if (FileBytes opened = open(path, file); opened.status != FileBytes::Status::Ok)
-        return opened;
-    const qint64 largest = largestConfigurationFile();
     const QString tooLarge =
         QStringLiteral("it is larger than any configuration file (%1 bytes at most)").arg(largest);
     if (file.size() > largest)
         return unread(FileBytes::Status::CannotOpen, tooLarge);
-    // Bounded even where the size is not known in advance (files that report size 0).
     FileBytes bytes;
-    bytes.data = file.read(largest + 1);
-    if (file.error() != QFileDevice::NoError)
-        return unread(FileBytes::Status::CannotRead, file.errorString());
-    if (bytes.data.size() > largest)
-        return unread(FileBytes::Status::CannotOpen, tooLarge);
+    for (;;) {
+        const QByteArray chunk = file.read(largest + 1 - bytes.data.size());
+        if (file.error() != QFileDevice::NoError)
+            return unread(FileBytes::Status::CannotRead, file.errorString());
+        if (chunk.isEmpty())
+            break;
+        bytes.data += chunk;
+        if (bytes.data.size() > largest)
+            return unread(FileBytes::Status::CannotOpen, tooLarge);
+    }
     return bytes;
+}
+
+} // namespace
+
+FileBytes readConfigurationBytes(const QString &path, qint64 largest)
+{
+    QFile file;
+    if (FileBytes opened = open(path, file); opened.status != FileBytes::Status::Ok)
+        return opened;
+    return readUpTo(file, largest);
+}
+
+FileBytes readConfigurationBytes(const QString &path)
+{
+    return readConfigurationBytes(path, largestConfigurationFile());
+}
+
+FileBytes readStandardInput(qint64 largest)
+{
+    QFile file;
+    if (!file.open(stdin, QIODevice::ReadOnly))
+        return unread(FileBytes::Status::CannotOpen, file.errorString());
+    return readUpTo(file, largest);
 }
 
 } // namespace qx40

@@ -22,5 +22,9 @@ struct FileBytes
 };
 
 FileBytes readConfigurationBytes(const QString &path);
+// The same with another bound, for the JSON form.
+FileBytes readConfigurationBytes(const QString &path, qint64 largest);
+// Standard input up to its end, no further than largest.
+FileBytes readStandardInput(qint64 largest);
 
 } // namespace qx40

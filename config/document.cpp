@@ -6,8 +6,7 @@
 
 #include "config/configfile.h"
 #include "config/configfilebytes.h"
-#include "config/filereplacement.h"
-#include "config/localbytes.h"
+#include "config/filesave.h"
 #include "model/constants.h"
 
 #include <QDir>
@@ -17,8 +16,6 @@
 namespace qx40 {
 
 namespace {
-constexpr int kCannotCreate = 20;
-constexpr int kCannotWrite = 21;
 constexpr char kSaverName[] = "saveFile";
 
 QString fileNamePart(const QString &path)
@@ -128,29 +125,11 @@ Document::Outcome Document::saveFile(const QString &path)
 
 Document::Outcome Document::saveFile(const QString &path, const Configuration &configuration)
 {
-    const QString shown = QDir::toNativeSeparators(path);
-    const auto cannotCreate = [&shown](const QString &reason) {
-        return failure(kCannotCreate,
-                       QStringLiteral("Cannot create \"%1\": %2").arg(shown, reason));
-    };
-    // Qt's file classes would write such a name under another one, beside the one meant.
-    if (holdsRawBytes(path))
-        return cannotCreate(QStringLiteral("its name is not UTF-8; such a file is read but "
-                                           "never written"));
-    // Said before anything is made; the replacement itself refuses a link that comes later.
-    const QFileInfo info(path);
-    if (info.isSymLink())
-        return cannotCreate(QStringLiteral("it is a link; only plain files in the library folder "
-                                           "are written"));
-    if (info.exists() && !info.isFile())
-        return cannotCreate(QStringLiteral("it is not a plain file"));
-    const std::optional<ReplacementFailure> failed =
-        replaceFile(path, writeConfiguration(configuration));
-    if (failed && failed->stage == ReplacementFailure::Stage::Create)
-        return cannotCreate(failed->reason);
-    if (failed)
-        return failure(kCannotWrite,
-                       QStringLiteral("Cannot write \"%1\": %2").arg(shown, failed->reason));
+    if (std::optional<Failure> failed = saveFileData(path, writeConfiguration(configuration))) {
+        Outcome outcome;
+        outcome.failure = std::move(failed);
+        return outcome;
+    }
     makeCurrent(path);
     return Outcome();
 }

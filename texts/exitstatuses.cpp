@@ -18,12 +18,15 @@ constexpr int kBySignal = -1;
 
 // Every status a script may see, in the order the help lists them.
 constexpr StatusRow kStatuses[] = {
-    {kSuccess, "success"},
+    {kSuccess, "success; for diff, the configurations are the same"},
+    {kDifferent, "diff: the configurations differ"},
     {kUsageError, "usage error (unknown subcommand or option, missing or bad argument)"},
     {kFileUnreadable, "a file cannot be read (missing, not a file, no permission)"},
-    {kNotAConfiguration, "not a QX-40 configuration file"},
-    {kReadFailure, "read failure: the configuration file is damaged"},
-    {kWriteFailure, "a file (check --upgrade) or the standard output cannot be written"},
+    {kNotAConfiguration,
+     "not a QX-40 configuration file (for JSON: not JSON, or no configuration)"},
+    {kReadFailure, "read failure: the configuration file is damaged, or a JSON holds what\n"
+                   "       the editor would not make"},
+    {kWriteFailure, "a file (check --upgrade, convert) or the standard output cannot be written"},
     {kPortNotAvailable, "port not available: held by another program, or no permission"},
     {kNoSync, "no sync: the box did not answer the start of the upload"},
     {kUnacknowledged, "a byte of the upload went unacknowledged"},

@@ -11,6 +11,8 @@ namespace qx40 {
 // qx40-cli's exit statuses, one per kind of failure, so that scripts can tell them apart.
 enum ExitStatus : int {
     kSuccess = 0,
+    // diff only, as diff(1) says it.
+    kDifferent = 1,
     kUsageError = 2,
     kFileUnreadable = 3,
     kNotAConfiguration = 4,

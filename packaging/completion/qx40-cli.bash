@@ -67,6 +67,9 @@ _qx40_cli()
 
     if [[ $cur == -* ]]; then
         COMPREPLY=($(compgen -W '$(_qx40_cli_options "$help")' -- "$cur"))
+    elif [[ $subcommand == convert || $subcommand == diff ]]; then
+        # A configuration in either form.
+        _filedir '@(qxc|json)'
     elif [[ $help == *$'\nArguments:'* ]]; then
         _filedir qxc
     fi

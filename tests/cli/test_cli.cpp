@@ -1114,8 +1114,8 @@ void TestCli::portsJson()
     // Every field on every line.
     for (const QJsonObject &port : ports) {
         QCOMPARE(port.keys(),
-                 QStringList({"available", "byId", "description", "device", "manufacturer", "port",
-                              "productId", "reason", "serialNumber", "vendorId"}));
+                 QStringList({"available", "by_id", "description", "device", "manufacturer", "port",
+                              "product_id", "reason", "serial_number", "vendor_id"}));
     }
     QVERIFY(ports.size() >= 2);
     const QJsonObject free = ports.at(0);
@@ -1125,7 +1125,7 @@ void TestCli::portsJson()
     QCOMPARE(free.value("device").toString(), p.freeBox->devicePath());
     // What the system does not know of a pseudo-terminal is null.
     for (const char *unknown :
-         {"byId", "vendorId", "productId", "serialNumber", "manufacturer", "description"})
+         {"by_id", "vendor_id", "product_id", "serial_number", "manufacturer", "description"})
         QVERIFY2(free.value(unknown).isNull(), unknown);
     const QJsonObject held = ports.at(1);
     QCOMPARE(held.value("port").toString(), QString("COM7"));
@@ -1151,8 +1151,8 @@ void TestCli::showJson()
 
     const ReadOutcome read = readConfiguration(fileBytes(path));
     QCOMPARE(read.status, ReadOutcome::Status::Ok);
-    QCOMPARE(root.value("baudRate").toString(), read.configuration.baudRate);
-    QCOMPARE(root.value("startupCondition").toString(),
+    QCOMPARE(root.value("baud_rate").toString(), read.configuration.baudRate);
+    QCOMPARE(root.value("startup_condition").toString(),
              startupConditionText(read.configuration.startup));
     const QJsonArray items = root.value("items").toArray();
     QCOMPARE(items.size(), kItemCount);
