@@ -6,44 +6,13 @@
 
 #include "model/elements.h"
 
-#include <array>
-
 namespace qx40::cli {
-
-namespace {
-constexpr std::array<int, kWaitCodeCount> kWaitMs{10,    50,    250,    1000,  5000,
-                                                  30000, 60000, 300000, 600000};
-} // namespace
-
-int waitMilliseconds(int code)
-{
-    return code >= 0 && code < kWaitCodeCount ? kWaitMs[std::size_t(code)] : 0;
-}
 
 QList<SendStep> sendPlan(const QByteArray &serialString)
 {
-    QList<SendStep> steps{SendStep()};
-    for (qsizetype i = 0; i < serialString.size(); ++i) {
-        const char byte = serialString.at(i);
-        const bool escaped = byte == kEscapeByte && i + 1 < serialString.size();
-        const uchar next = escaped ? uchar(serialString.at(i + 1)) : 0;
-        if (escaped && next < kWaitCodeCount) {
-            steps.last().pauseMs += waitMilliseconds(next);
-            steps.append(SendStep());
-            ++i;
-        } else if (escaped && next == uchar(kEscapedLiteral)) {
-            steps.last().bytes += kEscapeByte;
-            ++i;
-        } else if (escaped) {
-            // Not something the editor makes: the pair goes out unchanged.
-            steps.last().bytes += serialString.mid(i, 2);
-            ++i;
-        } else {
-            steps.last().bytes += byte;
-        }
-    }
-    if (steps.last().bytes.isEmpty() && steps.last().pauseMs == 0)
-        steps.removeLast();
+    QList<SendStep> steps;
+    for (const StringRun &run : decodeSerialString(serialString))
+        steps.append(SendStep{run.bytes, waitMilliseconds(run.waitCode)});
     return steps;
 }
 

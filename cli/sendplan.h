@@ -17,9 +17,6 @@ struct SendStep
     int pauseMs = 0; // after the bytes have left
 };
 
-// The wait codes 0 to 8: 10 ms, 50 ms, 250 ms, 1 s, 5 s, 30 s, 1 min, 5 min, 10 min.
-int waitMilliseconds(int code);
-
 // An escape followed by a wait code is a pause; an escape followed by FF is the single byte
 // 1B; an escape before any other byte goes out with it unchanged, as does a lone escape at
 // the end.

@@ -298,7 +298,7 @@ qint64 largestConfigurationFile()
                         line(digits(kLargestDisplayLength)) +
                         kSlotCount * (line(1) + line(0) + line(0)) + kLargestStringLength +
                         kLargestDisplayLength;
-    return line(qint64(qstrlen(ModelName))) + line(qint64(qstrlen(SoftwareVersion))) +
+    return line(qint64(qstrlen(ModelName))) + line(qint64(qstrlen(FileLayoutVersion))) +
            line(longest(startupConditionTexts())) + kItemCount * item +
            line(longest(baudRateTexts()));
 }
@@ -311,7 +311,7 @@ QByteArray writeConfiguration(const Configuration &configuration)
         out += kLineEnd;
     };
     line(ModelName);
-    line(SoftwareVersion);
+    line(FileLayoutVersion);
     line(startupConditionText(configuration.startup).toLatin1());
     for (int n = 1; n <= kItemCount; ++n) {
         const ActionItem &item = configuration.table.item(n);

@@ -6,15 +6,6 @@
 
 namespace qx40 {
 
-const QStringList &waitEntries()
-{
-    static const QStringList entries{
-        QStringLiteral("10  ms"),  QStringLiteral("50  ms"),  QStringLiteral("250 ms"),
-        QStringLiteral("1   sec"), QStringLiteral("5   sec"), QStringLiteral("30  sec"),
-        QStringLiteral("1   min"), QStringLiteral("5   min"), QStringLiteral("10  min")};
-    return entries;
-}
-
 Element characterElement(char c)
 {
     return {QByteArray(1, c), QByteArray(1, c)};
@@ -27,9 +18,7 @@ Element carriageReturnElement()
 
 Element waitElement(int code)
 {
-    QByteArray bytes;
-    bytes.append(kEscapeByte).append(char(code));
-    return {bytes, " 'WAIT " + waitEntries().at(code).toLatin1() + "' "};
+    return {escapedWait(code), " 'WAIT " + waitEntries().at(code).toLatin1() + "' "};
 }
 
 Element hexElement(const QByteArray &entry)
@@ -37,11 +26,8 @@ Element hexElement(const QByteArray &entry)
     const QByteArray token = " '&h" + entry + "' ";
     bool ok = false;
     const uint value = entry.toUInt(&ok, 16);
-    if (ok && value == uchar(kEscapeByte)) {
-        QByteArray bytes;
-        bytes.append(kEscapeByte).append(kEscapedLiteral);
-        return {bytes, token};
-    }
+    if (ok && value == uchar(kEscapeByte))
+        return {escapedByte1B(), token};
     return {QByteArray(1, char(value)), token};
 }
 

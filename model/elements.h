@@ -5,17 +5,12 @@
 #pragma once
 
 #include "model/actionitem.h"
+#include "model/escapes.h"
 
 #include <QByteArray>
 #include <QStringList>
 
 namespace qx40 {
-
-// Escape byte inside a serial string: it starts a wait (then the wait code) or an escaped 1B
-// (then 0xFF).
-inline constexpr char kEscapeByte = 0x1B;
-inline constexpr char kEscapedLiteral = char(0xFF);
-inline constexpr int kWaitCodeCount = 9;
 
 // One unit the user added in one step: the bytes it sends and the token that shows it.
 struct Element
@@ -23,9 +18,6 @@ struct Element
     QByteArray bytes;
     QByteArray token;
 };
-
-// The wait list's entries; an entry's position is its wait code.
-const QStringList &waitEntries();
 
 Element characterElement(char c);
 Element carriageReturnElement();

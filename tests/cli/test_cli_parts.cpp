@@ -7,6 +7,7 @@
 #include "commandline.h"
 #include "config/localbytes.h"
 #include "messages.h"
+#include "model/escapes.h"
 #include "portchoice.h"
 #include "portlisting.h"
 #include "progressdisplay.h"
@@ -99,7 +100,7 @@ void TestCliParts::waitCodes()
 {
     const QList<int> expected{10, 50, 250, 1000, 5000, 30000, 60000, 300000, 600000};
     for (int code = 0; code < expected.size(); ++code)
-        QCOMPARE(waitMilliseconds(code), expected.at(code));
+        QCOMPARE(qx40::waitMilliseconds(code), expected.at(code));
 }
 
 void TestCliParts::durationTexts()
