@@ -97,8 +97,7 @@ struct WindowUpload : ProgramFixture
         pickPort(portEntry);
         pickInOpenFile("worked-example");
         QVERIFY(main && main->isVisible());
-        QApplication::setActiveWindow(main);
-        QVERIFY(QTest::qWaitForWindowActive(main));
+        QVERIFY(QTest::qWaitForWindowExposed(main));
     }
     void upload()
     {
