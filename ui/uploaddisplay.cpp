@@ -134,8 +134,10 @@ void UploadDisplay::showButtonState(ButtonState state)
     }
     setCaption(button,
                state == ButtonState::Idle ? QStringLiteral("Upload") : QStringLiteral("Uploading"));
-    button->setPalette(palette);
+    // Taking a style sheet away puts back the palette the button had when it was set: the
+    // palette comes after it.
     button->setStyleSheet(faceSheet);
+    button->setPalette(palette);
     // The colour alone would not reach a screen reader.
     button->setAccessibleDescription(meaning);
 }
