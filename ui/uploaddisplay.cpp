@@ -12,9 +12,23 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QStyle>
 #include <QTimer>
 
 namespace qx40 {
+
+namespace {
+
+// Windows' own style draws push buttons as the system does and ignores the palette's button
+// colour; there a style sheet paints the face, and only while it is coloured. The application's
+// style, not the button's: a button with a style sheet has a style of its own.
+bool styleIgnoresButtonColour()
+{
+    return QApplication::style()->name().compare(QLatin1String("windowsvista"),
+                                                 Qt::CaseInsensitive) == 0;
+}
+
+} // namespace
 
 UploadDisplay::UploadDisplay(Document &document, const Controls &controls, QWidget *window,
                              const UploadTimings &timings)
@@ -110,14 +124,23 @@ void UploadDisplay::showButtonState(ButtonState state)
     // Idle: the button face the style gives, and the tooltip describes the button.
     QPalette palette;
     QString meaning;
+    QString faceSheet;
     if (state != ButtonState::Idle) {
         const bool failed = state == ButtonState::Failed;
+        const QColor face = failed ? QColor(255, 0, 0) : QColor(0, 255, 0);
         palette = button->palette();
-        palette.setColor(QPalette::Button, failed ? QColor(255, 0, 0) : QColor(0, 255, 0));
+        palette.setColor(QPalette::Button, face);
         meaning = failed ? QStringLiteral("upload failed") : QStringLiteral("upload in progress");
+        if (styleIgnoresButtonColour())
+            faceSheet =
+                QStringLiteral("QPushButton { background-color: %1; border: 1px solid %2; }")
+                    .arg(face.name(), palette.color(QPalette::Shadow).name());
     }
     setCaption(button,
                state == ButtonState::Idle ? QStringLiteral("Upload") : QStringLiteral("Uploading"));
+    // Taking a style sheet away puts back the palette the button had when it was set: the
+    // palette comes after it.
+    button->setStyleSheet(faceSheet);
     button->setPalette(palette);
     // The colour alone would not reach a screen reader.
     button->setAccessibleDescription(meaning);

@@ -6,6 +6,7 @@
 
 #include "boxsimulator.h"
 #include "link/portnames.h"
+#include "support/uploadwindowtexts.h"
 
 #include <QAccessible>
 #include <QProgressBar>
@@ -15,6 +16,7 @@
 #include <QTimer>
 
 using namespace qx40;
+using namespace uploadwindow;
 
 namespace {
 constexpr int kComPort = 7;
@@ -23,13 +25,6 @@ constexpr int kPatientReplyTimeout = 30000;
 // Only for the exchange that is meant to go unanswered.
 constexpr int kShortReplyTimeout = 40;
 constexpr int kUploadEndMs = 60000;
-
-const QString kMessageA = "Cannot communicate with the QX-40. Cycle power, then check connection "
-                          "cable and programming switch.";
-const QString kTitleA = "Error With QX-40 communication";
-const QString kMessageB =
-    "Problem sending data to the QX-40. Cycle power on the QX-40 and re-try operation";
-const QString kTitleB = "Error With QX-40";
 
 // What the window showed while a box was up.
 struct Seen
@@ -138,8 +133,6 @@ SimulatorOptions paced()
     return options;
 }
 
-const QColor kGreen(0, 255, 0);
-const QColor kRed(255, 0, 0);
 } // namespace
 
 class TestMainFormUpload : public QObject
