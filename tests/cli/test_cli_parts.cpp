@@ -367,8 +367,10 @@ void TestCliParts::boxJsonNamesAreValidText()
     QFETCH(QString, shown);
     QFETCH(QString, bytes);
     BoxResult result;
-    result.file = qx40::fromLocalBytes(name);
-    result.port = qx40::fromLocalBytes(name);
+    // Windows hands over names as text; only POSIX hands over bytes.
+    const QString given = bytes.isEmpty() ? QString::fromUtf8(name) : qx40::fromLocalBytes(name);
+    result.file = given;
+    result.port = given;
     const QByteArray line = boxJsonLine(result);
     // Escaped lone surrogates are what strict parsers refuse.
     QVERIFY2(!line.contains("\\ud"), line.constData());
