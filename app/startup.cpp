@@ -6,7 +6,7 @@
 
 #include "ui/commportnum.h"
 #include "ui/mainform.h"
-#include "ui/windows.h"
+#include "ui/windowregistry.h"
 
 #include <QtGlobal>
 #ifdef Q_OS_UNIX

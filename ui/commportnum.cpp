@@ -9,7 +9,7 @@
 #include "ui/openfile.h"
 #include "ui/usermessages.h"
 #include "ui/windowlook.h"
-#include "ui/windows.h"
+#include "ui/windowregistry.h"
 
 #include <QComboBox>
 #include <QFontMetrics>

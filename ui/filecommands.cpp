@@ -11,7 +11,7 @@
 #include "ui/openfile.h"
 #include "ui/savefile.h"
 #include "ui/usermessages.h"
-#include "ui/windows.h"
+#include "ui/windowregistry.h"
 
 #include <QAction>
 #include <QApplication>

@@ -18,7 +18,7 @@
 #include "ui/uploaddisplay.h"
 #include "ui/usermessages.h"
 #include "ui/windowopening.h"
-#include "ui/windows.h"
+#include "ui/windowregistry.h"
 
 #include <QAction>
 #include <QApplication>

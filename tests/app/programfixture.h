@@ -14,7 +14,7 @@
 #include "ui/mainform.h"
 #include "ui/openfile.h"
 #include "ui/savefile.h"
-#include "ui/windows.h"
+#include "ui/windowregistry.h"
 
 #include <QAction>
 #include <QApplication>

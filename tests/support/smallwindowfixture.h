@@ -11,7 +11,7 @@
 #include "ui/commportnum.h"
 #include "ui/openfile.h"
 #include "ui/savefile.h"
-#include "ui/windows.h"
+#include "ui/windowregistry.h"
 
 #include <QCoreApplication>
 #include <QtTest>

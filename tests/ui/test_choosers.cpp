@@ -11,7 +11,7 @@
 #include "ui/chooserlist.h"
 #include "ui/openfile.h"
 #include "ui/savefile.h"
-#include "ui/windows.h"
+#include "ui/windowregistry.h"
 
 #include <QAccessible>
 #include <QApplication>

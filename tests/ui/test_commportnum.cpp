@@ -8,7 +8,7 @@
 #include "ui/commportnum.h"
 #include "ui/openfile.h"
 #include "ui/savefile.h"
-#include "ui/windows.h"
+#include "ui/windowregistry.h"
 
 #include <QApplication>
 #include <QLabel>

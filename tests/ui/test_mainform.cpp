@@ -8,7 +8,7 @@
 #include "support/tempworkingdir.h"
 #include "support/windowhelpers.h"
 #include "ui/savefile.h"
-#include "ui/windows.h"
+#include "ui/windowregistry.h"
 
 #include <QAction>
 #include <QProgressBar>

@@ -2,7 +2,7 @@
 //
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "ui/windows.h"
+#include "ui/windowregistry.h"
 
 #include "ui/commportnum.h"
 #include "ui/configurationview.h"
