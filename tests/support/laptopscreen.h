@@ -5,6 +5,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QDir>
 #include <QFile>
 #include <QRegularExpression>
 #include <QSize>
@@ -15,7 +16,8 @@
 // The screen a test runs on, chosen before the application starts: QX40_TEST_SCREEN is
 // "WIDTHxHEIGHT@SCALE" (a laptop's panel in device pixels and its scaling, 1366x768@1.5).
 // The offscreen platform has no taskbar, so the screen it gets is the work area above a
-// Windows taskbar of 40 pixels at 100 %.
+// Windows taskbar of 40 pixels at 100 %. On the windows platform (under Wine, whose desktop
+// and dots per inch the caller sets) the screen is the display's own.
 class LaptopScreen
 {
 public:
@@ -37,6 +39,9 @@ public:
             return false;
         panel = QSize(match.captured(1).toInt(), match.captured(2).toInt());
         scale = match.captured(3).toDouble();
+        // Under Wine's windows platform, the display's own screen at Wine's dots per inch.
+        if (qgetenv("QT_QPA_PLATFORM") == "windows")
+            return true;
         if (!m_folder.isValid())
             return false;
         const QString config = m_folder.filePath(QStringLiteral("screen.json"));
@@ -49,7 +54,9 @@ public:
         if (!file.open(QIODevice::WriteOnly) || file.write(json) != json.size())
             return false;
         file.close();
-        qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + config.toLocal8Bit());
+        // The path follows a colon, which a drive letter would break.
+        const QString relative = QDir::current().relativeFilePath(config);
+        qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + relative.toLocal8Bit());
         qputenv("QT_SCALE_FACTOR", QByteArray::number(scale));
         return true;
     }

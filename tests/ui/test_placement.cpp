@@ -45,6 +45,8 @@ private slots:
 
 void TestPlacement::theScreenIsScaled()
 {
+    if (QGuiApplication::platformName() != QLatin1String("offscreen"))
+        QSKIP("The display's own screen.");
     const QScreen *primary = QGuiApplication::primaryScreen();
     QCOMPARE(primary->devicePixelRatio(), screen.scale);
     const QSize device = primary->geometry().size() * screen.scale;
