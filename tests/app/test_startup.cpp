@@ -152,7 +152,7 @@ void TestStartup::leavingAtStartUp()
     }
     const QList<int> quitRequests = quitRequestsAfterSteps({[&] {
         if (cancelButton)
-            QTest::mouseClick(cancelButton(f.main->dialogs().existingOpenChooser()),
+            QTest::mouseClick(::cancelButton(f.main->dialogs().existingOpenChooser()),
                               Qt::LeftButton);
         else
             leaving->close();
