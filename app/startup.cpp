@@ -5,8 +5,8 @@
 #include "app/startup.h"
 
 #include "ui/commportnum.h"
+#include "ui/dialogs.h"
 #include "ui/mainform.h"
-#include "ui/windowregistry.h"
 
 #include <QtGlobal>
 #ifdef Q_OS_UNIX
@@ -25,9 +25,9 @@ StartedWindows start(const UploadTimings &timings)
     // The port window needs the main window to hide; the main window is created hidden.
     auto *mainForm = new MainForm(timings);
     mainForm->setAttribute(Qt::WA_DeleteOnClose);
-    CommPortNum &commPortNum = Windows::commPortNum(*mainForm);
-    commPortNum.show();
-    return {mainForm, &commPortNum};
+    CommPortNum &portWindow = mainForm->dialogs().portWindow();
+    portWindow.show();
+    return {mainForm, &portWindow};
 }
 
 } // namespace qx40

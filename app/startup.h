@@ -14,7 +14,7 @@ class MainForm;
 struct StartedWindows
 {
     MainForm *mainForm;
-    CommPortNum *commPortNum;
+    CommPortNum *portWindow;
 };
 
 // Opens the port window alone over the hidden main window. Every window deletes itself when

@@ -44,10 +44,10 @@ public:
         bool ok() const { return !failure; }
     };
 
-    // load_file: makes the path current, reads the file and takes its configuration over only
+    // Makes the path current, reads the file and takes its configuration over only
     // when the whole file was read. An older-version file is rewritten at once.
     Outcome loadFile(const QString &path);
-    // save_file: writes atomically; on failure the old file, the configuration and the current
+    // Writes atomically; on failure the old file, the configuration and the current
     // file all stay as they were.
     Outcome saveFile(const QString &path);
     // The same for another configuration, such as one kept from an earlier moment; the one
@@ -56,7 +56,7 @@ public:
     // A fresh configuration and no current file.
     void reinitialise();
 
-    // What save_file writes: the configuration held for saving, if one is, else the one being
+    // What a save writes: the configuration held for saving, if one is, else the one being
     // edited. A command that saves before it goes on holds the configuration as it was when
     // the user asked, so that edits made meanwhile do not reach the file.
     const Configuration &configurationToSave() const;

@@ -21,7 +21,7 @@ UploadOutcome::Kind errorKind(const Failure &error)
 
 } // namespace
 
-// Joins the sequence to the port and to Timer1.
+// Joins the sequence to the port and to the reply timer.
 class UploadEngine
 {
 public:
@@ -37,7 +37,7 @@ public:
     SerialPort m_port;
     UploadSequence m_sequence;
     const UploadTimings &m_timings;
-    QTimer m_timer1;
+    QTimer m_replyTimer;
     int m_progressTotal = 0;
     int m_bytesSent = 0;
     bool m_running = false;
@@ -48,13 +48,13 @@ public:
 UploadEngine::UploadEngine(Upload &upload, const UploadTimings &timings)
     : m_upload(upload), m_timings(timings)
 {
-    m_timer1.setSingleShot(true);
+    m_replyTimer.setSingleShot(true);
     // A default timer may fire up to 5 % early.
-    m_timer1.setTimerType(Qt::PreciseTimer);
-    QObject::connect(&m_timer1, &QTimer::timeout, &m_sequence, &UploadSequence::replyTimedOut);
-    QObject::connect(&m_sequence, &UploadSequence::waitStarted, &m_timer1,
-                     [this] { m_timer1.start(m_timings.replyTimeoutMs); });
-    QObject::connect(&m_sequence, &UploadSequence::waitEnded, &m_timer1, &QTimer::stop);
+    m_replyTimer.setTimerType(Qt::PreciseTimer);
+    QObject::connect(&m_replyTimer, &QTimer::timeout, &m_sequence, &UploadSequence::replyTimedOut);
+    QObject::connect(&m_sequence, &UploadSequence::waitStarted, &m_replyTimer,
+                     [this] { m_replyTimer.start(m_timings.replyTimeoutMs); });
+    QObject::connect(&m_sequence, &UploadSequence::waitEnded, &m_replyTimer, &QTimer::stop);
     QObject::connect(&m_sequence, &UploadSequence::writeRequested, &m_upload, [this](char byte) {
         ++m_bytesSent;
         m_port.write(byte);
@@ -64,7 +64,7 @@ UploadEngine::UploadEngine(Upload &upload, const UploadTimings &timings)
         emit m_upload.bytesReceived(bytes);
         m_sequence.received(bytes);
     });
-    QObject::connect(&m_timer1, &QTimer::timeout, &m_upload, &Upload::replyTimedOut);
+    QObject::connect(&m_replyTimer, &QTimer::timeout, &m_upload, &Upload::replyTimedOut);
     QObject::connect(&m_port, &SerialPort::failed, &m_upload, [this](const Failure &error) {
         if (m_running) {
             UploadOutcome outcome = m_sequence.outcomeHere(errorKind(error));
@@ -134,7 +134,7 @@ void UploadEngine::finishLater(const Failure &error)
 
 void UploadEngine::finish(const UploadOutcome &outcome)
 {
-    m_timer1.stop();
+    m_replyTimer.stop();
     m_sequence.stop();
     m_port.close();
     m_running = false;

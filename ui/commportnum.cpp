@@ -6,10 +6,8 @@
 
 #include "model/constants.h"
 #include "ui/mainwindowapi.h"
-#include "ui/openfile.h"
 #include "ui/usermessages.h"
 #include "ui/windowlook.h"
-#include "ui/windowregistry.h"
 
 #include <QComboBox>
 #include <QFontMetrics>
@@ -48,81 +46,81 @@ void CommPortNum::setPortSource(PortSource source)
 }
 
 CommPortNum::CommPortNum(MainWindowApi &main)
-    : SmallWindow(main), Label1(new QLabel(this)), CommPortList(new QComboBox(this)),
-      PortStatus(new QLabel(this))
+    : SmallWindow(main), m_prompt(new QLabel(this)), m_portList(new QComboBox(this)),
+      m_portStatus(new QLabel(this))
 {
     setObjectName(QStringLiteral("CommPortNum"));
     setUpFixedWindow(this, QStringLiteral("Comm Port Selection"), QSize(283, 94));
 
-    setUpControl(Label1, "Label1", kLabelPoints, {14, 8, 253, 47});
-    Label1->setWordWrap(true);
-    Label1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    setUpControl(CommPortList, "CommPortList", kControlPoints, {48, 51, 180, 21},
+    setUpControl(m_prompt, "Label1", kLabelPoints, {14, 8, 253, 47});
+    m_prompt->setWordWrap(true);
+    m_prompt->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    setUpControl(m_portList, "CommPortList", kControlPoints, {48, 51, 180, 21},
                  QStringLiteral("Com port"));
-    setUpControl(PortStatus, "PortStatus", kControlPoints, {14, 75, 253, 16});
-    QFont statusFont = PortStatus->font();
+    setUpControl(m_portStatus, "PortStatus", kControlPoints, {14, 75, 253, 16});
+    QFont statusFont = m_portStatus->font();
     statusFont.setBold(false);
-    PortStatus->setFont(statusFont);
-    PortStatus->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
+    m_portStatus->setFont(statusFont);
+    m_portStatus->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
 
-    Label1->setBuddy(CommPortList);
-    CommPortList->setFocus();
+    m_prompt->setBuddy(m_portList);
+    m_portList->setFocus();
 
-    connect(CommPortList, &QComboBox::activated, this, &CommPortNum::CommPortList_Click);
-    connect(CommPortList, &QComboBox::highlighted, this, &CommPortNum::showEntryStatus);
+    connect(m_portList, &QComboBox::activated, this, &CommPortNum::onPortPicked);
+    connect(m_portList, &QComboBox::highlighted, this, &CommPortNum::showEntryStatus);
 
-    Form_Load();
+    listPorts();
 }
 
-void CommPortNum::Form_Load()
+void CommPortNum::listPorts()
 {
     m_main.hideMainWindow();
-    CommPortList->addItem(kSelectEntry);
+    m_portList->addItem(kSelectEntry);
     for (const PortEntry &entry : portSource()())
         addEntry(entry);
-    CommPortList->setCurrentIndex(0);
-    Label1->setText(QStringLiteral("Which com port will the ") + QLatin1String(ModelName) +
-                    QStringLiteral(" be connected to for programming?"));
+    m_portList->setCurrentIndex(0);
+    m_prompt->setText(QStringLiteral("Which com port will the ") + QLatin1String(ModelName) +
+                      QStringLiteral(" be connected to for programming?"));
 }
 
 void CommPortNum::addEntry(const PortEntry &entry)
 {
-    const int index = CommPortList->count();
-    CommPortList->addItem(entry.text);
-    CommPortList->setItemData(index, entry.tooltip, Qt::ToolTipRole);
-    CommPortList->setItemData(index, OnlyNumbers(entry.text), kComNumberRole);
+    const int index = m_portList->count();
+    m_portList->addItem(entry.text);
+    m_portList->setItemData(index, entry.tooltip, Qt::ToolTipRole);
+    m_portList->setItemData(index, OnlyNumbers(entry.text), kComNumberRole);
     // An entry that says it is not available is refused, whatever else it says.
-    CommPortList->setItemData(index, !entry.text.contains(QLatin1String("not")), kAvailableRole);
+    m_portList->setItemData(index, !entry.text.contains(QLatin1String("not")), kAvailableRole);
 }
 
-void CommPortNum::CommPortList_Click()
+void CommPortNum::onPortPicked()
 {
-    const int index = CommPortList->currentIndex();
-    const QVariant number = CommPortList->itemData(index, kComNumberRole);
+    const int index = m_portList->currentIndex();
+    const QVariant number = m_portList->itemData(index, kComNumberRole);
     if (!number.isValid())
         return;
-    if (!CommPortList->itemData(index, kAvailableRole).toBool()) {
+    if (!m_portList->itemData(index, kAvailableRole).toBool()) {
         showEntryStatus(index);
         showChooseAvailablePort(this);
-        CommPortList->setCurrentIndex(0);
+        m_portList->setCurrentIndex(0);
         return;
     }
     m_main.setCommPort(QString::number(number.toInt()));
-    Windows::openFile(m_main).show();
+    emit portChosen();
     hide();
 }
 
 void CommPortNum::showEntryStatus(int index)
 {
     // One line: the device, then the reason; the whole text stays in the tooltip.
-    const QString status = CommPortList->itemData(index, Qt::ToolTipRole)
+    const QString status = m_portList->itemData(index, Qt::ToolTipRole)
                                .toString()
                                .replace(QLatin1Char('\n'), QLatin1String(": "));
-    PortStatus->setToolTip(status);
-    PortStatus->setText(
-        PortStatus->fontMetrics().elidedText(status, Qt::ElideRight, PortStatus->width()));
+    m_portStatus->setToolTip(status);
+    m_portStatus->setText(
+        m_portStatus->fontMetrics().elidedText(status, Qt::ElideRight, m_portStatus->width()));
     // Heard whole, however short the line cuts it.
-    PortStatus->setAccessibleName(status);
+    m_portStatus->setAccessibleName(status);
 }
 
 } // namespace qx40

@@ -32,16 +32,20 @@ public:
 
     explicit CommPortNum(MainWindowApi &main);
 
-    QLabel *Label1;
-    QComboBox *CommPortList;
-    // The device and the reason of the entry last highlighted or refused.
-    QLabel *PortStatus;
+signals:
+    // A free port was chosen and handed to the main window; this window hides next.
+    void portChosen();
 
 private:
-    void Form_Load();
-    void CommPortList_Click();
+    void listPorts();
+    void onPortPicked();
     void addEntry(const PortEntry &entry);
     void showEntryStatus(int index);
+
+    QLabel *m_prompt;
+    QComboBox *m_portList;
+    // The device and the reason of the entry last highlighted or refused.
+    QLabel *m_portStatus;
 };
 
 } // namespace qx40

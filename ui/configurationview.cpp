@@ -26,39 +26,39 @@ ConfigurationView::ConfigurationView(QWidget *parent) : ModelessDialog(parent, Q
     Backdrop *backdrop = setUpSizableWindow(this, "Configuration",
                                             QStringLiteral("Current Configuration"), kClientSize);
 
-    ConfigText = new QPlainTextEdit(backdrop);
-    ConfigText->setObjectName(QStringLiteral("ConfigText"));
-    ConfigText->setAccessibleName(QStringLiteral("Configuration summary"));
-    ConfigText->setFont(uiFont(8.25));
-    ConfigText->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    ConfigText->setLineWrapMode(QPlainTextEdit::WidgetWidth);
-    ConfigText->setWordWrapMode(QTextOption::WordWrap);
+    m_summaryText = new QPlainTextEdit(backdrop);
+    m_summaryText->setObjectName(QStringLiteral("ConfigText"));
+    m_summaryText->setAccessibleName(QStringLiteral("Configuration summary"));
+    m_summaryText->setFont(uiFont(8.25));
+    m_summaryText->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    m_summaryText->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    m_summaryText->setWordWrapMode(QTextOption::WordWrap);
     // Nothing reads the text back, so a tab typed there would only trap the keyboard.
-    ConfigText->setTabChangesFocus(true);
-    place(ConfigText, 5, 4, 421, 542);
+    m_summaryText->setTabChangesFocus(true);
+    place(m_summaryText, 5, 4, 421, 542);
 
-    CloseButton = new QPushButton(QStringLiteral("Close"), backdrop);
-    CloseButton->setObjectName(QStringLiteral("CloseButton"));
-    CloseButton->setAccessibleName(QStringLiteral("Close"));
-    CloseButton->setFont(uiFont(8.25, true));
-    QPalette white = CloseButton->palette();
+    m_closeButton = new QPushButton(QStringLiteral("Close"), backdrop);
+    m_closeButton->setObjectName(QStringLiteral("CloseButton"));
+    m_closeButton->setAccessibleName(QStringLiteral("Close"));
+    m_closeButton->setFont(uiFont(8.25, true));
+    QPalette white = m_closeButton->palette();
     white.setColor(QPalette::Button, Qt::white);
-    CloseButton->setPalette(white);
+    m_closeButton->setPalette(white);
     // A default button is drawn as a focused one, so that the focus could not be seen to
     // leave it; Return on it still closes the window (keyPressEvent).
-    CloseButton->setAutoDefault(false);
-    placeAt(CloseButton, kCloseButtonRect);
-    connect(CloseButton, &QPushButton::clicked, this, &ConfigurationView::CloseButton_Click);
+    m_closeButton->setAutoDefault(false);
+    placeAt(m_closeButton, kCloseButtonRect);
+    connect(m_closeButton, &QPushButton::clicked, this, &ConfigurationView::close);
 
-    setTabOrder(CloseButton, ConfigText);
-    CloseButton->setFocus();
+    setTabOrder(m_closeButton, m_summaryText);
+    m_closeButton->setFocus();
 }
 
 void ConfigurationView::setSummary(const QByteArray &summary)
 {
     QString text = QString::fromLatin1(summary);
     text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-    ConfigText->setPlainText(text);
+    m_summaryText->setPlainText(text);
 }
 
 void ConfigurationView::present()
@@ -66,11 +66,6 @@ void ConfigurationView::present()
     show();
     raise();
     activateWindow();
-}
-
-void ConfigurationView::CloseButton_Click()
-{
-    close();
 }
 
 void ConfigurationView::showEvent(QShowEvent *event)
@@ -85,17 +80,17 @@ void ConfigurationView::fitControlsToHeight()
     const int lacking = scaled(this, kClientSize.height()) - height();
     if (lacking <= 0)
         return;
-    const QRect text = layoutRect(ConfigText);
-    ConfigText->setGeometry(text.adjusted(0, 0, 0, -std::min(lacking, text.height())));
-    CloseButton->setGeometry(layoutRect(CloseButton).translated(0, -lacking));
+    const QRect text = layoutRect(m_summaryText);
+    m_summaryText->setGeometry(text.adjusted(0, 0, 0, -std::min(lacking, text.height())));
+    m_closeButton->setGeometry(layoutRect(m_closeButton).translated(0, -lacking));
 }
 
 void ConfigurationView::keyPressEvent(QKeyEvent *event)
 {
     const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
     if (enter && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier &&
-        focusWidget() == CloseButton) {
-        CloseButton->click();
+        focusWidget() == m_closeButton) {
+        m_closeButton->click();
         return;
     }
     ModelessDialog::keyPressEvent(event);

@@ -26,8 +26,6 @@ public:
     // The window shown in front.
     void present();
 
-    void CloseButton_Click();
-
 signals:
     // The window is closing, by its button or its close box.
     void closing();
@@ -42,8 +40,8 @@ private:
     // so that the Close button stays in reach.
     void fitControlsToHeight();
 
-    QPlainTextEdit *ConfigText;
-    QPushButton *CloseButton;
+    QPlainTextEdit *m_summaryText;
+    QPushButton *m_closeButton;
 };
 
 } // namespace qx40

@@ -7,11 +7,11 @@
 #include "config/document.h"
 #include "ui/commportnum.h"
 #include "ui/configurationview.h"
+#include "ui/dialogs.h"
 #include "ui/mainwindowapi.h"
 #include "ui/openfile.h"
 #include "ui/savefile.h"
 #include "ui/usermessages.h"
-#include "ui/windowregistry.h"
 
 #include <QAction>
 #include <QApplication>
@@ -19,66 +19,66 @@
 
 namespace qx40 {
 
-FileCommands::FileCommands(MainWindowApi &main, Document &document, const Controls &controls,
-                           QWidget *window)
-    : QObject(window), m_ui(controls), m_main(main), m_document(document), m_window(window)
+FileCommands::FileCommands(MainWindowApi &main, Document &document, Dialogs &dialogs,
+                           const Controls &controls, QWidget *window)
+    : QObject(window), m_ui(controls), m_main(main), m_document(document), m_dialogs(dialogs),
+      m_window(window)
 {
-    connect(m_ui.New, &QAction::triggered, this, &FileCommands::New_Click);
-    connect(m_ui.Load, &QAction::triggered, this, &FileCommands::Load_Click);
-    connect(m_ui.Save, &QAction::triggered, this, &FileCommands::Save_click);
-    connect(m_ui.Quit, &QAction::triggered, this, &FileCommands::Quit_Click);
-    connect(m_ui.FileToolbar, &QToolBar::actionTriggered, this,
-            &FileCommands::FileToolbar_ButtonClick);
+    connect(m_ui.newAction, &QAction::triggered, this, &FileCommands::newConfiguration);
+    connect(m_ui.loadAction, &QAction::triggered, this, &FileCommands::chooseFileToLoad);
+    connect(m_ui.saveAction, &QAction::triggered, this, &FileCommands::chooseFileToSave);
+    connect(m_ui.quitAction, &QAction::triggered, this, &FileCommands::quit);
+    connect(m_ui.fileToolbar, &QToolBar::actionTriggered, this, &FileCommands::runToolbarCommand);
 }
 
 void FileCommands::watchSummary(ConfigurationView &summary)
 {
-    connect(&summary, &ConfigurationView::closing, this, &FileCommands::Configuration_Unload,
+    connect(&summary, &ConfigurationView::closing, this, &FileCommands::onSummaryClosing,
             Qt::UniqueConnection);
 }
 
-void FileCommands::FileToolbar_ButtonClick(QAction *button)
+void FileCommands::runToolbarCommand(QAction *button)
 {
     const QString key = button->data().toString();
     if (key == QLatin1String("NewFile"))
-        New_Click();
+        newConfiguration();
     else if (key == QLatin1String("OpenFile"))
-        Load_Click();
+        chooseFileToLoad();
     else if (key == QLatin1String("SaveFile"))
-        Save_click();
+        chooseFileToSave();
 }
 
-void FileCommands::New_Click()
+void FileCommands::newConfiguration()
 {
     askToSaveThen(AfterSave::New);
 }
 
-void FileCommands::Load_Click()
+void FileCommands::chooseFileToLoad()
 {
     // A chooser created just now has filled its list already; a second fill would report a
     // folder that cannot be read twice.
-    const bool existed = Windows::existingOpenFile();
-    OpenFile &chooser = Windows::openFile(m_main);
+    const bool existed = m_dialogs.existingOpenChooser();
+    OpenFile &chooser = m_dialogs.openChooser();
     if (existed)
-        chooser.getFileList();
+        chooser.refillList();
     chooser.show();
     // A chooser left open behind the main window must not stay hidden from view.
     chooser.raise();
 }
 
-void FileCommands::Save_click()
+void FileCommands::chooseFileToSave()
 {
-    const bool existed = Windows::existingSaveFile();
-    SaveFile &chooser = Windows::saveFile(m_main);
-    connect(&chooser, &SaveFile::noLongerShown, this, &FileCommands::SaveFile_NoLongerShown,
+    const bool existed = m_dialogs.existingSaveChooser();
+    SaveFile &chooser = m_dialogs.saveChooser();
+    connect(&chooser, &SaveFile::noLongerShown, this, &FileCommands::onSaveChooserGone,
             Qt::UniqueConnection);
     if (existed)
-        chooser.getFileList();
+        chooser.refillList();
     chooser.show();
     chooser.activateWindow();
 }
 
-void FileCommands::Quit_Click()
+void FileCommands::quit()
 {
     askToSaveThen(AfterSave::Quit);
 }
@@ -91,7 +91,7 @@ void FileCommands::askToSaveThen(AfterSave command)
         // Edits made while the chooser is open must not reach the file that the answer meant.
         m_pending = command;
         m_document.holdForSaving();
-        Save_click();
+        chooseFileToSave();
         break;
     case QMessageBox::No:
         forgetPending();
@@ -108,7 +108,7 @@ void FileCommands::forgetPending()
     m_document.releaseHeld();
 }
 
-void FileCommands::SaveFile_NoLongerShown(bool saved)
+void FileCommands::onSaveChooserGone(bool saved)
 {
     if (!m_pending)
         return;
@@ -144,31 +144,31 @@ void FileCommands::finishCommandLater(AfterSave command)
 void FileCommands::finishCommand(AfterSave command)
 {
     if (command == AfterSave::New)
-        m_main.reloadMainForm();
+        m_main.startNewConfiguration();
     else
         m_main.closeMainWindow();
 }
 
-void FileCommands::Configuration_Unload()
+void FileCommands::onSummaryClosing()
 {
-    OpenFile *openFile = Windows::existingOpenFile();
-    if (openFile && !openFile->isVisible())
-        openFile->close();
+    OpenFile *openChooser = m_dialogs.existingOpenChooser();
+    if (openChooser && !openChooser->isVisible())
+        openChooser->close();
     if (!m_main.isMainWindowShown())
         m_main.closeMainWindow();
 }
 
-void FileCommands::Form_Unload()
+void FileCommands::shutDown()
 {
     forgetPending();
-    if (OpenFile *openFile = Windows::existingOpenFile())
-        openFile->close();
-    if (SaveFile *saveFile = Windows::existingSaveFile())
-        saveFile->close();
-    if (ConfigurationView *summary = Windows::existingConfigurationView())
+    if (OpenFile *openChooser = m_dialogs.existingOpenChooser())
+        openChooser->close();
+    if (SaveFile *saveChooser = m_dialogs.existingSaveChooser())
+        saveChooser->close();
+    if (ConfigurationView *summary = m_dialogs.existingSummary())
         summary->close();
-    if (CommPortNum *commPortNum = Windows::existingCommPortNum())
-        commPortNum->close();
+    if (CommPortNum *portWindow = m_dialogs.existingPortWindow())
+        portWindow->close();
 }
 
 } // namespace qx40

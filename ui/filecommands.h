@@ -14,6 +14,7 @@ class QWidget;
 namespace qx40 {
 
 class ConfigurationView;
+class Dialogs;
 class Document;
 class MainWindowApi;
 
@@ -27,33 +28,32 @@ public:
     // The main window's controls that run the commands.
     struct Controls
     {
-        QAction *New;
-        QAction *Load;
-        QAction *Save;
-        QAction *Quit;
-        QToolBar *FileToolbar;
+        QAction *newAction;
+        QAction *loadAction;
+        QAction *saveAction;
+        QAction *quitAction;
+        QToolBar *fileToolbar;
     };
 
-    // main is what the choosers are handed and what New and Quit renew or close; window is the
-    // parent of the prompts. A save asked for by New or Quit writes what the command holds in
-    // document.
-    FileCommands(MainWindowApi &main, Document &document, const Controls &controls,
-                 QWidget *window);
+    // main is what New and Quit renew or close; dialogs holds the choosers; window is the parent
+    // of the prompts. A save asked for by New or Quit writes what the command holds in document.
+    FileCommands(MainWindowApi &main, Document &document, Dialogs &dialogs,
+                 const Controls &controls, QWidget *window);
 
-    // Closing the summary may end the program; see Configuration_Unload.
+    // Closing the summary may end the program; see onSummaryClosing.
     void watchSummary(ConfigurationView &summary);
     // Shutdown: forgets a waiting command and closes the other windows.
-    void Form_Unload();
+    void shutDown();
 
 private slots:
-    void New_Click();
-    void Load_Click();
-    void Save_click();
-    void Quit_Click();
-    void FileToolbar_ButtonClick(QAction *button);
-    void SaveFile_NoLongerShown(bool saved);
+    void newConfiguration();
+    void chooseFileToLoad();
+    void chooseFileToSave();
+    void quit();
+    void runToolbarCommand(QAction *button);
+    void onSaveChooserGone(bool saved);
     // Closing the summary: a hidden open chooser goes too, and a hidden main window.
-    void Configuration_Unload();
+    void onSummaryClosing();
 
 private:
     // New or Quit answered Yes waits for the save chooser; what it saves is the configuration
@@ -67,6 +67,7 @@ private:
     const Controls m_ui;
     MainWindowApi &m_main;
     Document &m_document;
+    Dialogs &m_dialogs;
     QWidget *m_window;
     std::optional<AfterSave> m_pending;
 };

@@ -56,27 +56,22 @@ HelpForm::HelpForm(QWidget *parent) : ModelessDialog(parent, Qt::Window)
 
     // Looks as a label does: no frame, the background picture behind the text. A face wider
     // than the layout's scrolls rather than cutting the text off.
-    HelpText = new QPlainTextEdit(backdrop);
-    HelpText->setObjectName(QStringLiteral("HelpText"));
-    HelpText->setAccessibleName(QStringLiteral("Help text"));
-    HelpText->setFont(uiFont(9.75));
-    HelpText->setReadOnly(true);
+    m_helpText = new QPlainTextEdit(backdrop);
+    m_helpText->setObjectName(QStringLiteral("HelpText"));
+    m_helpText->setAccessibleName(QStringLiteral("Help text"));
+    m_helpText->setFont(uiFont(9.75));
+    m_helpText->setReadOnly(true);
     // A caret to read by, line by line.
-    HelpText->setTextInteractionFlags(Qt::TextSelectableByKeyboard | Qt::TextSelectableByMouse);
-    HelpText->setTabChangesFocus(true);
-    HelpText->setFrameShape(QFrame::NoFrame);
-    HelpText->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    HelpText->viewport()->setAutoFillBackground(false);
-    HelpText->document()->setDocumentMargin(0);
-    place(HelpText, 12, 6, 492, 402);
+    m_helpText->setTextInteractionFlags(Qt::TextSelectableByKeyboard | Qt::TextSelectableByMouse);
+    m_helpText->setTabChangesFocus(true);
+    m_helpText->setFrameShape(QFrame::NoFrame);
+    m_helpText->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_helpText->viewport()->setAutoFillBackground(false);
+    m_helpText->document()->setDocumentMargin(0);
+    place(m_helpText, 12, 6, 492, 402);
 
-    Form_Load();
-    HelpText->setFocus();
-}
-
-void HelpForm::Form_Load()
-{
-    HelpText->setPlainText(helpText());
+    m_helpText->setPlainText(helpText());
+    m_helpText->setFocus();
 }
 
 void HelpForm::showEvent(QShowEvent *event)

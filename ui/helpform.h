@@ -28,9 +28,7 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
-    void Form_Load();
-
-    QPlainTextEdit *HelpText;
+    QPlainTextEdit *m_helpText;
 };
 
 } // namespace qx40

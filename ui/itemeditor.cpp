@@ -29,41 +29,45 @@ constexpr ushort kLastLatin1 = 0xFF;
 ItemEditor::ItemEditor(Document &document, const Controls &controls, QWidget *window)
     : QObject(window), m_ui(controls), m_document(document), m_window(window)
 {
-    connect(m_ui.ButtonCombo, &QComboBox::currentIndexChanged, this,
-            &ItemEditor::ButtonCombo_Click);
-    connect(m_ui.SerOutText, &QPlainTextEdit::textChanged, this, &ItemEditor::SerOutText_Change);
-    m_ui.SerOutText->setKeyDownHandler(
-        [this](const QKeyEvent &event) { return SerOutText_KeyDown(virtualKeyFor(event)); });
-    connect(m_ui.SerOutText, &SerialStringEdit::clicked, this, &ItemEditor::SerOutText_Click);
-    connect(m_ui.SerOutText, &SerialStringEdit::gotFocus, this, &ItemEditor::SerOutText_GotFocus);
-    connect(m_ui.HexText, &QLineEdit::textChanged, this, &ItemEditor::HexText_Change);
-    connect(m_ui.HexText, &ClickableLineEdit::clicked, this, &ItemEditor::HexText_Click);
+    connect(m_ui.actionList, &QComboBox::currentIndexChanged, this, &ItemEditor::showChosenItem);
+    connect(m_ui.serialString, &QPlainTextEdit::textChanged, this,
+            &ItemEditor::onSerialStringEdited);
+    m_ui.serialString->setKeyDownHandler(
+        [this](const QKeyEvent &event) { return handleSerialStringKey(virtualKeyFor(event)); });
+    // The editing rules act at the end of the string: a click or the focus arriving puts the
+    // caret back there.
+    connect(m_ui.serialString, &SerialStringEdit::clicked, m_ui.serialString,
+            &SerialStringEdit::moveCaretToEnd);
+    connect(m_ui.serialString, &SerialStringEdit::gotFocus, m_ui.serialString,
+            &SerialStringEdit::moveCaretToEnd);
+    connect(m_ui.hexEntry, &QLineEdit::textChanged, this, &ItemEditor::onHexEntryEdited);
+    connect(m_ui.hexEntry, &ClickableLineEdit::clicked, this, &ItemEditor::onHexEntryClicked);
     // Return in the entry is the button's own key, as in a dialog with a default button.
-    connect(m_ui.HexText, &QLineEdit::returnPressed, m_ui.HexButton, &QPushButton::click);
-    connect(m_ui.HexButton, &QPushButton::clicked, this, &ItemEditor::HexButton_Click);
-    connect(m_ui.WaitButton, &QPushButton::clicked, this, &ItemEditor::WaitButton_Click);
+    connect(m_ui.hexEntry, &QLineEdit::returnPressed, m_ui.insertHexButton, &QPushButton::click);
+    connect(m_ui.insertHexButton, &QPushButton::clicked, this, &ItemEditor::insertHexByte);
+    connect(m_ui.insertWaitButton, &QPushButton::clicked, this, &ItemEditor::insertWait);
 }
 
 void ItemEditor::clear()
 {
     m_currentItem = 1;
-    fillQuietly(m_ui.ButtonCombo, itemNames(), countingFrom(1, kItemCount));
-    m_ui.SerOutText->setText(QString());
-    setCaption(m_ui.StringLengthLbl, QStringLiteral("0"));
+    fillQuietly(m_ui.actionList, itemNames(), countingFrom(1, kItemCount));
+    m_ui.serialString->setText(QString());
+    setCaption(m_ui.stringLengthValue, QStringLiteral("0"));
     // An entry's wait code is its position.
-    fillQuietly(m_ui.WaitTime, waitEntries(), countingFrom(0, kWaitCodeCount));
+    fillQuietly(m_ui.waitList, waitEntries(), countingFrom(0, kWaitCodeCount));
 }
 
 void ItemEditor::showFirstItem()
 {
-    selectQuietly(m_ui.ButtonCombo, 0);
-    ButtonCombo_Click();
+    selectQuietly(m_ui.actionList, 0);
+    showChosenItem();
 }
 
 void ItemEditor::showLoadedItem()
 {
     showFirstItem();
-    SerOutText_Change();
+    onSerialStringEdited();
 }
 
 ActionItem &ItemEditor::currentActionItem()
@@ -74,28 +78,28 @@ ActionItem &ItemEditor::currentActionItem()
 void ItemEditor::redisplay()
 {
     const ActionItem &item = currentActionItem();
-    m_ui.SerOutText->setText(QString::fromLatin1(composeDisplayText(item)));
-    m_ui.SerOutText->moveCaretToEnd();
-    setCaption(m_ui.StringLengthLbl, QString::number(item.stringLength));
+    m_ui.serialString->setText(QString::fromLatin1(composeDisplayText(item)));
+    m_ui.serialString->moveCaretToEnd();
+    setCaption(m_ui.stringLengthValue, QString::number(item.stringLength));
 }
 
-void ItemEditor::ButtonCombo_Click()
+void ItemEditor::showChosenItem()
 {
-    const QVariant item = m_ui.ButtonCombo->currentData();
+    const QVariant item = m_ui.actionList->currentData();
     if (item.isValid())
         m_currentItem = item.toInt();
     const bool startup = m_currentItem == kStartupItem;
-    m_ui.StartupCondition->setVisible(startup);
-    m_ui.LabelStartupString->setVisible(startup);
+    m_ui.startupConditionList->setVisible(startup);
+    m_ui.startupConditionCaption->setVisible(startup);
     redisplay();
-    m_ui.HexText->clear();
+    m_ui.hexEntry->clear();
 }
 
-void ItemEditor::SerOutText_Change()
+void ItemEditor::onSerialStringEdited()
 {
-    m_ui.SerOutText->moveCaretToEnd();
+    m_ui.serialString->moveCaretToEnd();
     ActionItem &item = currentActionItem();
-    const QString text = m_ui.SerOutText->text();
+    const QString text = m_ui.serialString->text();
     // A character with no one-byte code cannot be sent; it is dropped like one typed at
     // capacity.
     const bool typedOutsideLatin1 =
@@ -105,9 +109,9 @@ void ItemEditor::SerOutText_Change()
     redisplay();
 }
 
-bool ItemEditor::SerOutText_KeyDown(int keyCode)
+bool ItemEditor::handleSerialStringKey(int keyCode)
 {
-    m_ui.SerOutText->moveCaretToEnd();
+    m_ui.serialString->moveCaretToEnd();
     ActionItem &item = currentActionItem();
     switch (decideKey(item, keyCode)) {
     case KeyDecision::Swallow:
@@ -122,23 +126,13 @@ bool ItemEditor::SerOutText_KeyDown(int keyCode)
     return false;
 }
 
-void ItemEditor::SerOutText_Click()
+void ItemEditor::onHexEntryEdited()
 {
-    m_ui.SerOutText->moveCaretToEnd();
-}
-
-void ItemEditor::SerOutText_GotFocus()
-{
-    m_ui.SerOutText->moveCaretToEnd();
-}
-
-void ItemEditor::HexText_Change()
-{
-    m_ui.HexText->setCursorPosition(int(m_ui.HexText->text().size()));
-    const QString upper = m_ui.HexText->text().toUpper();
-    if (upper != m_ui.HexText->text())
-        m_ui.HexText->setText(upper); // runs this handler again, which checks the new text
-    const QString entry = m_ui.HexText->text();
+    m_ui.hexEntry->setCursorPosition(int(m_ui.hexEntry->text().size()));
+    const QString upper = m_ui.hexEntry->text().toUpper();
+    if (upper != m_ui.hexEntry->text())
+        m_ui.hexEntry->setText(upper); // runs this handler again, which checks the new text
+    const QString entry = m_ui.hexEntry->text();
     // A character outside Latin-1 becomes '?', which is refused like any other non-digit.
     if (!hexEntryAcceptableWhileTyping(entry.toLatin1())) {
         refuseHexEntry();
@@ -148,24 +142,24 @@ void ItemEditor::HexText_Change()
 void ItemEditor::refuseHexEntry()
 {
     showInvalidHex(m_window);
-    m_ui.HexText->clear();
-    m_ui.HexText->setFocus();
+    m_ui.hexEntry->clear();
+    m_ui.hexEntry->setFocus();
 }
 
-void ItemEditor::HexText_Click()
+void ItemEditor::onHexEntryClicked()
 {
-    if (m_ui.HexText->text() == QLatin1String("XX"))
-        m_ui.HexText->clear();
+    if (m_ui.hexEntry->text() == QLatin1String("XX"))
+        m_ui.hexEntry->clear();
     else
-        m_ui.HexText->setSelection(0, 2);
+        m_ui.hexEntry->setSelection(0, 2);
 }
 
-void ItemEditor::HexButton_Click()
+void ItemEditor::insertHexByte()
 {
     ActionItem &item = currentActionItem();
     if (!acceptsHexByte(item))
         return;
-    const QByteArray entry = m_ui.HexText->text().toUpper().toLatin1();
+    const QByteArray entry = m_ui.hexEntry->text().toUpper().toLatin1();
     switch (decideHexInsert(entry)) {
     case HexInsert::Invalid:
         refuseHexEntry();
@@ -178,19 +172,19 @@ void ItemEditor::HexButton_Click()
         break;
     }
     redisplay();
-    m_ui.SerOutText->setFocus();
+    m_ui.serialString->setFocus();
 }
 
-void ItemEditor::WaitButton_Click()
+void ItemEditor::insertWait()
 {
     ActionItem &item = currentActionItem();
     bool selected = false;
-    const int code = m_ui.WaitTime->currentData().toInt(&selected);
+    const int code = m_ui.waitList->currentData().toInt(&selected);
     if (!acceptsWait(item) || !selected)
         return;
     appendElement(item, waitElement(code));
     redisplay();
-    m_ui.SerOutText->setFocus();
+    m_ui.serialString->setFocus();
 }
 
 } // namespace qx40

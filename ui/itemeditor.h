@@ -27,15 +27,15 @@ public:
     // The main window's controls that the editor drives.
     struct Controls
     {
-        QComboBox *ButtonCombo;
-        QLabel *LabelStartupString;
-        QComboBox *StartupCondition;
-        ClickableLineEdit *HexText;
-        QPushButton *HexButton;
-        QComboBox *WaitTime;
-        QPushButton *WaitButton;
-        SerialStringEdit *SerOutText;
-        QLabel *StringLengthLbl;
+        QComboBox *actionList;
+        QLabel *startupConditionCaption;
+        QComboBox *startupConditionList;
+        ClickableLineEdit *hexEntry;
+        QPushButton *insertHexButton;
+        QComboBox *waitList;
+        QPushButton *insertWaitButton;
+        SerialStringEdit *serialString;
+        QLabel *stringLengthValue;
     };
 
     // window is the parent of the editor's messages.
@@ -50,17 +50,15 @@ public:
     void showLoadedItem();
 
 private slots:
-    void ButtonCombo_Click();
-    void SerOutText_Change();
-    void SerOutText_Click();
-    void SerOutText_GotFocus();
-    void HexText_Change();
-    void HexText_Click();
-    void HexButton_Click();
-    void WaitButton_Click();
+    void showChosenItem();
+    void onSerialStringEdited();
+    void onHexEntryEdited();
+    void onHexEntryClicked();
+    void insertHexByte();
+    void insertWait();
 
 private:
-    bool SerOutText_KeyDown(int keyCode);
+    bool handleSerialStringKey(int keyCode);
     ActionItem &currentActionItem();
     void redisplay();
     void refuseHexEntry();

@@ -19,7 +19,6 @@
 #include "ui/uploaddisplay.h"
 #include "ui/usermessages.h"
 #include "ui/windowopening.h"
-#include "ui/windowregistry.h"
 
 #include <QAction>
 #include <QApplication>
@@ -41,39 +40,40 @@ MainForm::MainForm(const UploadTimings &timings)
 
     wireBehaviour(timings);
 
-    Form_Load();
+    resetToNewConfiguration();
     m_created = true;
 }
 
-MainForm::~MainForm()
-{
-    delete Windows::existingConfigurationView();
-}
+MainForm::~MainForm() = default;
 
 void MainForm::wireBehaviour(const UploadTimings &timings)
 {
-    connect(BaudRate, &QComboBox::currentIndexChanged, this, &MainForm::BaudRate_Click);
-    connect(StartupCondition, &QComboBox::currentIndexChanged, this,
-            &MainForm::StartupCondition_Click);
-    connect(ShowConfig, &QPushButton::clicked, this, &MainForm::ShowConfig_Click);
-    connect(Content, &QAction::triggered, this, &MainForm::Content_Click);
+    connect(m_baudRateList, &QComboBox::currentIndexChanged, this, &MainForm::onBaudRateChosen);
+    connect(m_startupConditionList, &QComboBox::currentIndexChanged, this,
+            &MainForm::onStartupConditionChosen);
+    connect(m_showSummaryButton, &QPushButton::clicked, this, &MainForm::showSummary);
+    connect(m_helpContentsAction, &QAction::triggered, this, &MainForm::showHelp);
     // F1 as everywhere; the menu item itself keeps no shortcut of its own.
-    new QShortcut(QKeySequence::HelpContents, this, this, &MainForm::Content_Click);
+    new QShortcut(QKeySequence::HelpContents, this, this, &MainForm::showHelp);
 
     m_editor = std::make_unique<ItemEditor>(
         m_document,
-        ItemEditor::Controls{ButtonCombo, LabelStartupString, StartupCondition, HexText, HexButton,
-                             WaitTime, WaitButton, SerOutText, StringLengthLbl},
+        ItemEditor::Controls{m_actionList, m_startupConditionCaption, m_startupConditionList,
+                             m_hexEntry, m_insertHexButton, m_waitList, m_insertWaitButton,
+                             m_serialString, m_stringLengthValue},
         this);
     m_uploadDisplay = std::make_unique<UploadDisplay>(
         m_document,
-        UploadDisplay::Controls{UploadButton, UploadTracker, ProgressBar, PercentLabel,
-                                PercentageLabel},
+        UploadDisplay::Controls{m_uploadButton, m_progressRefreshTimer, m_progressBar,
+                                m_percentCaption, m_percentValue},
         this, timings);
     connect(m_uploadDisplay.get(), &UploadDisplay::fileSaved, this, &MainForm::showCaption);
     connect(m_uploadDisplay.get(), &UploadDisplay::ended, this, &MainForm::uploadEnded);
     m_fileCommands = std::make_unique<FileCommands>(
-        *this, m_document, FileCommands::Controls{New, Load, Save, Quit, FileToolbar}, this);
+        *this, m_document, m_dialogs,
+        FileCommands::Controls{m_newAction, m_loadAction, m_saveAction, m_quitAction,
+                               m_fileToolbar},
+        this);
 }
 
 int MainForm::currentItem() const
@@ -88,18 +88,18 @@ bool MainForm::isUploading() const
 
 ConfigurationView *MainForm::configurationView() const
 {
-    return Windows::existingConfigurationView();
+    return m_dialogs.existingSummary();
 }
 
 HelpForm *MainForm::helpForm() const
 {
-    return Windows::existingHelpForm();
+    return m_dialogs.existingHelp();
 }
 
-void MainForm::Form_Load()
+void MainForm::resetToNewConfiguration()
 {
-    setCaption(NameLabel, QLatin1String(ModelName));
-    setCaption(VersionLabel, QStringLiteral("Version ") + QLatin1String(SoftwareVersion));
+    setCaption(m_modelNameLabel, QLatin1String(ModelName));
+    setCaption(m_versionLabel, QStringLiteral("Version ") + QLatin1String(SoftwareVersion));
     // Created hidden: at start the port window comes first, so the main window does not flash.
     if (m_created)
         show();
@@ -108,25 +108,25 @@ void MainForm::Form_Load()
     m_document.configuration() = Configuration();
     m_editor->clear();
     // A rate's value is the configuration's own text for it.
-    fillQuietly(BaudRate, baudRateTexts(),
+    fillQuietly(m_baudRateList, baudRateTexts(),
                 QVariantList(baudRateTexts().cbegin(), baudRateTexts().cend()));
-    fillQuietly(StartupCondition, startupConditionTexts(),
+    fillQuietly(m_startupConditionList, startupConditionTexts(),
                 {int(StartupCondition::PowerOn), int(StartupCondition::CtsAssertion)});
 
-    selectValueQuietly(BaudRate, QLatin1String(kDefaultBaudRate));
-    BaudRate_Click();
+    selectValueQuietly(m_baudRateList, QLatin1String(kDefaultBaudRate));
+    onBaudRateChosen();
     m_editor->showFirstItem();
 
-    if (SaveFile *saveFile = Windows::existingSaveFile(); saveFile && saveFile->isVisible()) {
-        saveFile->activateWindow();
-        saveFile->setFocus();
+    if (SaveFile *chooser = m_dialogs.existingSaveChooser(); chooser && chooser->isVisible()) {
+        chooser->activateWindow();
+        chooser->setFocus();
     }
 }
 
-void MainForm::reloadMainForm()
+void MainForm::startNewConfiguration()
 {
     m_document.reinitialise();
-    Form_Load();
+    resetToNewConfiguration();
 }
 
 void MainForm::showCaption()
@@ -134,7 +134,7 @@ void MainForm::showCaption()
     setWindowTitle(m_document.caption());
 }
 
-void MainForm::load_file(const QString &path)
+void MainForm::loadConfiguration(const QString &path)
 {
     const Document::Outcome outcome = m_document.loadFile(path);
     if (outcome.loaded)
@@ -146,13 +146,13 @@ void MainForm::load_file(const QString &path)
 void MainForm::showLoadedConfiguration()
 {
     const Configuration &configuration = m_document.configuration();
-    selectValueQuietly(StartupCondition, int(configuration.startup));
-    selectValueQuietly(BaudRate, configuration.baudRate);
+    selectValueQuietly(m_startupConditionList, int(configuration.startup));
+    selectValueQuietly(m_baudRateList, configuration.baudRate);
     m_editor->showLoadedItem();
-    BaudRate_Click();
+    onBaudRateChosen();
 }
 
-bool MainForm::save_file(const QString &path)
+bool MainForm::saveConfiguration(const QString &path)
 {
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const Document::Outcome outcome = writeFile(path, m_document.configurationToSave());
@@ -194,40 +194,40 @@ void MainForm::setCommPort(const QString &number)
 }
 
 // The upload takes the rate's two bytes from the configuration's rate.
-void MainForm::BaudRate_Click()
+void MainForm::onBaudRateChosen()
 {
-    const QString rate = BaudRate->currentData().toString();
+    const QString rate = m_baudRateList->currentData().toString();
     if (baudRateBytes(rate))
         m_document.configuration().baudRate = rate;
 }
 
-void MainForm::StartupCondition_Click()
+void MainForm::onStartupConditionChosen()
 {
-    const QVariant condition = StartupCondition->currentData();
+    const QVariant condition = m_startupConditionList->currentData();
     if (condition.isValid())
         m_document.configuration().startup = qx40::StartupCondition(condition.toInt());
 }
 
-void MainForm::ShowConfig_Click()
+void MainForm::showSummary()
 {
     // The condition's own text, which the selected entry shows.
     const Configuration &configuration = m_document.configuration();
     const QByteArray summary =
         composeSummary(configuration.table, startupConditionText(configuration.startup));
-    ConfigurationView &view = Windows::configurationView();
+    ConfigurationView &view = m_dialogs.summary();
     m_fileCommands->watchSummary(view);
     view.setSummary(summary);
     view.present();
 }
 
-void MainForm::Content_Click()
+void MainForm::showHelp()
 {
-    Windows::helpForm().show();
+    m_dialogs.help().show();
 }
 
 void MainForm::showEvent(QShowEvent *event)
 {
-    fitToWorkArea(this, UploadButton);
+    fitToWorkArea(this, m_uploadButton);
     prepareToOpen(this, Placement::Centred);
     QMainWindow::showEvent(event);
 }
@@ -235,7 +235,7 @@ void MainForm::showEvent(QShowEvent *event)
 void MainForm::closeEvent(QCloseEvent *event)
 {
     m_uploadDisplay->abort();
-    m_fileCommands->Form_Unload();
+    m_fileCommands->shutDown();
     event->accept();
 }
 

@@ -6,6 +6,7 @@
 
 #include "config/document.h"
 #include "link/uploadtimings.h"
+#include "ui/dialogs.h"
 #include "ui/mainwindowapi.h"
 
 #include <QMainWindow>
@@ -42,9 +43,9 @@ public:
     ~MainForm() override;
 
     // MainWindowApi
-    void load_file(const QString &path) override;
-    bool save_file(const QString &path) override;
-    void reloadMainForm() override;
+    void loadConfiguration(const QString &path) override;
+    bool saveConfiguration(const QString &path) override;
+    void startNewConfiguration() override;
     void showMainWindow() override;
     void hideMainWindow() override;
     bool isMainWindowShown() const override;
@@ -55,6 +56,8 @@ public:
     const Document &document() const { return m_document; }
     int currentItem() const;
     bool isUploading() const;
+    // The port window, the choosers, the summary and the help, which the main window owns.
+    Dialogs &dialogs() { return m_dialogs; }
     ConfigurationView *configurationView() const;
     HelpForm *helpForm() const;
 
@@ -63,16 +66,16 @@ signals:
     void uploadEnded();
 
 protected:
-    // The write of save_file, which runs under the busy pointer.
+    // The write of saveConfiguration, which runs under the busy pointer.
     virtual Document::Outcome writeFile(const QString &path, const Configuration &configuration);
     void closeEvent(QCloseEvent *event) override;
     void showEvent(QShowEvent *event) override;
 
 private slots:
-    void BaudRate_Click();
-    void StartupCondition_Click();
-    void ShowConfig_Click();
-    void Content_Click();
+    void onBaudRateChosen();
+    void onStartupConditionChosen();
+    void showSummary();
+    void showHelp();
 
 private:
     void buildControls();
@@ -80,48 +83,49 @@ private:
     void setTabOrderOfControls();
     void wireBehaviour(const UploadTimings &timings);
 
-    // Initialisation, also run again by reloadMainForm and File > New.
-    void Form_Load();
+    // Initialisation, also run again by startNewConfiguration and File > New.
+    void resetToNewConfiguration();
     void showCaption();
     // Shows the configuration just read: its lists' selections and item 1.
     void showLoadedConfiguration();
 
     Document m_document;
+    Dialogs m_dialogs{*this};
     std::unique_ptr<ItemEditor> m_editor;
     std::unique_ptr<UploadDisplay> m_uploadDisplay;
     std::unique_ptr<FileCommands> m_fileCommands;
     bool m_created = false;
 
     Backdrop *m_backdrop = nullptr;
-    QToolBar *FileToolbar = nullptr;
-    QLabel *NameLabel = nullptr;
-    QLabel *VersionLabel = nullptr;
-    QLabel *BaudRateLabel = nullptr;
-    QComboBox *BaudRate = nullptr;
-    QLabel *KeypadButtonsLabel = nullptr;
-    QComboBox *ButtonCombo = nullptr;
-    QLabel *LabelStartupString = nullptr;
-    QComboBox *StartupCondition = nullptr;
-    ClickableLineEdit *HexText = nullptr;
-    QPushButton *HexButton = nullptr;
+    QToolBar *m_fileToolbar = nullptr;
+    QLabel *m_modelNameLabel = nullptr;
+    QLabel *m_versionLabel = nullptr;
+    QLabel *m_baudRateCaption = nullptr;
+    QComboBox *m_baudRateList = nullptr;
+    QLabel *m_actionCaption = nullptr;
+    QComboBox *m_actionList = nullptr;
+    QLabel *m_startupConditionCaption = nullptr;
+    QComboBox *m_startupConditionList = nullptr;
+    ClickableLineEdit *m_hexEntry = nullptr;
+    QPushButton *m_insertHexButton = nullptr;
     // Heard, not seen: the layout has no caption for the wait list.
-    QLabel *WaitTimeLabel = nullptr;
-    QComboBox *WaitTime = nullptr;
-    QPushButton *WaitButton = nullptr;
-    SerialStringEdit *SerOutText = nullptr;
-    QLabel *StringLengthLabel = nullptr;
-    QLabel *StringLengthLbl = nullptr;
-    QLabel *PercentLabel = nullptr;
-    QLabel *PercentageLabel = nullptr;
-    QPushButton *ShowConfig = nullptr;
-    QProgressBar *ProgressBar = nullptr;
-    QPushButton *UploadButton = nullptr;
-    QTimer *UploadTracker = nullptr;
-    QAction *New = nullptr;
-    QAction *Load = nullptr;
-    QAction *Save = nullptr;
-    QAction *Quit = nullptr;
-    QAction *Content = nullptr;
+    QLabel *m_waitCaption = nullptr;
+    QComboBox *m_waitList = nullptr;
+    QPushButton *m_insertWaitButton = nullptr;
+    SerialStringEdit *m_serialString = nullptr;
+    QLabel *m_stringLengthCaption = nullptr;
+    QLabel *m_stringLengthValue = nullptr;
+    QLabel *m_percentCaption = nullptr;
+    QLabel *m_percentValue = nullptr;
+    QPushButton *m_showSummaryButton = nullptr;
+    QProgressBar *m_progressBar = nullptr;
+    QPushButton *m_uploadButton = nullptr;
+    QTimer *m_progressRefreshTimer = nullptr;
+    QAction *m_newAction = nullptr;
+    QAction *m_loadAction = nullptr;
+    QAction *m_saveAction = nullptr;
+    QAction *m_quitAction = nullptr;
+    QAction *m_helpContentsAction = nullptr;
 };
 
 } // namespace qx40

@@ -81,107 +81,111 @@ void MainForm::buildControls()
     QWidget *area = m_backdrop;
 
     const QFont labelFont = uiFont(kLabelPoints, true);
-    // Form_Load gives the value labels their captions.
-    NameLabel = makeLabel(area, "NameLabel", QString(), uiFont(kNamePoints, true), kWindowGrey);
-    place(NameLabel, 16, 72, 111, 20);
-    VersionLabel = makeLabel(area, "VersionLabel", QString(), QApplication::font(), kWindowGrey);
-    place(VersionLabel, 16, 95, 111, 17);
+    // resetToNewConfiguration gives the value labels their captions.
+    m_modelNameLabel =
+        makeLabel(area, "NameLabel", QString(), uiFont(kNamePoints, true), kWindowGrey);
+    place(m_modelNameLabel, 16, 72, 111, 20);
+    m_versionLabel = makeLabel(area, "VersionLabel", QString(), QApplication::font(), kWindowGrey);
+    place(m_versionLabel, 16, 95, 111, 17);
 
-    BaudRateLabel =
+    m_baudRateCaption =
         makeLabel(area, "BaudRateLabel", QStringLiteral("Baud Rate"), labelFont, kWindowGrey);
-    place(BaudRateLabel, 24, 136, 85, 17);
-    BaudRate = makeList(area, "BaudRate", QStringLiteral("Baud Rate"),
-                        QStringLiteral("Select the baudrate at which your projector operates"));
-    place(BaudRate, 104, 134, 77, 21);
-    BaudRateLabel->setBuddy(BaudRate);
+    place(m_baudRateCaption, 24, 136, 85, 17);
+    m_baudRateList =
+        makeList(area, "BaudRate", QStringLiteral("Baud Rate"),
+                 QStringLiteral("Select the baudrate at which your projector operates"));
+    place(m_baudRateList, 104, 134, 77, 21);
+    m_baudRateCaption->setBuddy(m_baudRateList);
 
-    KeypadButtonsLabel = makeLabel(area, "KeypadButtonsLabel", QStringLiteral("Action String"),
-                                   labelFont, kWindowGrey);
-    place(KeypadButtonsLabel, 40, 176, 88, 16);
-    ButtonCombo = makeList(area, "ButtonCombo", QStringLiteral("Action String"),
-                           QStringLiteral("Choose the command you want to edit"));
-    place(ButtonCombo, 36, 200, 178, 21);
-    KeypadButtonsLabel->setBuddy(ButtonCombo);
+    m_actionCaption = makeLabel(area, "KeypadButtonsLabel", QStringLiteral("Action String"),
+                                labelFont, kWindowGrey);
+    place(m_actionCaption, 40, 176, 88, 16);
+    m_actionList = makeList(area, "ButtonCombo", QStringLiteral("Action String"),
+                            QStringLiteral("Choose the command you want to edit"));
+    place(m_actionList, 36, 200, 178, 21);
+    m_actionCaption->setBuddy(m_actionList);
 
-    LabelStartupString =
+    m_startupConditionCaption =
         makeLabel(area, "LabelStartupString", QStringLiteral("Send Startup String"), labelFont,
                   QApplication::palette().color(QPalette::Button));
-    place(LabelStartupString, 241, 176, 135, 22);
-    LabelStartupString->hide();
-    StartupCondition = makeList(area, "StartupCondition", QStringLiteral("Send Startup String"));
-    place(StartupCondition, 238, 200, 139, 21);
-    StartupCondition->hide();
-    LabelStartupString->setBuddy(StartupCondition);
+    place(m_startupConditionCaption, 241, 176, 135, 22);
+    m_startupConditionCaption->hide();
+    m_startupConditionList =
+        makeList(area, "StartupCondition", QStringLiteral("Send Startup String"));
+    place(m_startupConditionList, 238, 200, 139, 21);
+    m_startupConditionList->hide();
+    m_startupConditionCaption->setBuddy(m_startupConditionList);
 
-    HexText = new ClickableLineEdit(area);
-    name(HexText, "HexText", QStringLiteral("Hex entry"));
-    HexText->setFont(uiFont(kControlPoints, true));
-    place(HexText, 427, 173, 33, 21);
-    HexButton = makeButton(area, "HexButton", QStringLiteral("Insert Hex"),
-                           QStringLiteral("Enter a hexadecimal number from 0 to FF"));
-    place(HexButton, 404, 200, 80, 23);
+    m_hexEntry = new ClickableLineEdit(area);
+    name(m_hexEntry, "HexText", QStringLiteral("Hex entry"));
+    m_hexEntry->setFont(uiFont(kControlPoints, true));
+    place(m_hexEntry, 427, 173, 33, 21);
+    m_insertHexButton = makeButton(area, "HexButton", QStringLiteral("Insert Hex"),
+                                   QStringLiteral("Enter a hexadecimal number from 0 to FF"));
+    place(m_insertHexButton, 404, 200, 80, 23);
 
     // The list's label for assistive technology, named as the help text names the list. It
     // lies under the list and draws nothing: the layout shows no caption there.
-    WaitTimeLabel = new QLabel(QStringLiteral("Insert Wait"), area);
-    name(WaitTimeLabel, "WaitTimeLabel", WaitTimeLabel->text());
-    WaitTimeLabel->setFont(uiFont(kControlPoints, true));
-    QPalette unseen = WaitTimeLabel->palette();
+    m_waitCaption = new QLabel(QStringLiteral("Insert Wait"), area);
+    name(m_waitCaption, "WaitTimeLabel", m_waitCaption->text());
+    m_waitCaption->setFont(uiFont(kControlPoints, true));
+    QPalette unseen = m_waitCaption->palette();
     unseen.setColor(QPalette::WindowText, Qt::transparent);
-    WaitTimeLabel->setPalette(unseen);
-    place(WaitTimeLabel, 511, 173, 73, 21);
-    WaitTime = makeList(area, "WaitTime", WaitTimeLabel->text());
-    place(WaitTime, 511, 173, 73, 21);
-    WaitTimeLabel->setBuddy(WaitTime);
-    WaitButton = makeButton(area, "WaitButton", QStringLiteral("Insert Wait"),
-                            QStringLiteral("This will insert a wait into the Serial String"));
-    place(WaitButton, 508, 200, 80, 23);
+    m_waitCaption->setPalette(unseen);
+    place(m_waitCaption, 511, 173, 73, 21);
+    m_waitList = makeList(area, "WaitTime", m_waitCaption->text());
+    place(m_waitList, 511, 173, 73, 21);
+    m_waitCaption->setBuddy(m_waitList);
+    m_insertWaitButton =
+        makeButton(area, "WaitButton", QStringLiteral("Insert Wait"),
+                   QStringLiteral("This will insert a wait into the Serial String"));
+    place(m_insertWaitButton, 508, 200, 80, 23);
 
-    SerOutText = new SerialStringEdit(area);
-    name(SerOutText, "SerOutText", QStringLiteral("Serial String"));
-    SerOutText->setFont(labelFont);
-    SerOutText->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    SerOutText->setTabChangesFocus(true);
-    place(SerOutText, 34, 235, 553, 132);
+    m_serialString = new SerialStringEdit(area);
+    name(m_serialString, "SerOutText", QStringLiteral("Serial String"));
+    m_serialString->setFont(labelFont);
+    m_serialString->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    m_serialString->setTabChangesFocus(true);
+    place(m_serialString, 34, 235, 553, 132);
 
     QFont boldItalic = uiFont(kLabelPoints, true, true);
-    StringLengthLabel = makeLabel(area, "StringLengthLabel", QStringLiteral("String Length:"),
-                                  boldItalic, kWindowGrey);
-    place(StringLengthLabel, 32, 384, 129, 17);
-    StringLengthLbl = makeLabel(area, "StringLengthLbl", QString(), boldItalic, kWindowGrey);
-    place(StringLengthLbl, 136, 384, 71, 17);
+    m_stringLengthCaption = makeLabel(area, "StringLengthLabel", QStringLiteral("String Length:"),
+                                      boldItalic, kWindowGrey);
+    place(m_stringLengthCaption, 32, 384, 129, 17);
+    m_stringLengthValue = makeLabel(area, "StringLengthLbl", QString(), boldItalic, kWindowGrey);
+    place(m_stringLengthValue, 136, 384, 71, 17);
 
-    PercentLabel =
+    m_percentCaption =
         makeLabel(area, "PercentLabel", QStringLiteral("Percent Complete"), labelFont, kWindowGrey);
-    place(PercentLabel, 24, 440, 127, 22);
-    PercentLabel->hide();
-    PercentageLabel =
+    place(m_percentCaption, 24, 440, 127, 22);
+    m_percentCaption->hide();
+    m_percentValue =
         makeLabel(area, "PercentageLabel", QStringLiteral("0 %"), labelFont, kWindowGrey);
-    place(PercentageLabel, 160, 440, 76, 16);
-    PercentageLabel->hide();
+    place(m_percentValue, 160, 440, 76, 16);
+    m_percentValue->hide();
 
-    ShowConfig = makeButton(area, "ShowConfig", QStringLiteral("Show Config"));
-    place(ShowConfig, 506, 432, 83, 23);
+    m_showSummaryButton = makeButton(area, "ShowConfig", QStringLiteral("Show Config"));
+    place(m_showSummaryButton, 506, 432, 83, 23);
 
-    ProgressBar = new QProgressBar(area);
-    name(ProgressBar, "ProgressBar", QStringLiteral("Upload progress"));
-    ProgressBar->setTextVisible(false);
-    ProgressBar->setMinimum(0);
-    place(ProgressBar, 24, 464, 392, 18);
-    ProgressBar->hide();
+    m_progressBar = new QProgressBar(area);
+    name(m_progressBar, "ProgressBar", QStringLiteral("Upload progress"));
+    m_progressBar->setTextVisible(false);
+    m_progressBar->setMinimum(0);
+    place(m_progressBar, 24, 464, 392, 18);
+    m_progressBar->hide();
 
-    UploadButton =
+    m_uploadButton =
         makeButton(area, "UploadButton", QStringLiteral("Upload"),
                    QStringLiteral("Upload all the Serial Strings and Baud Rate into the device"));
-    place(UploadButton, 506, 464, 83, 23);
+    place(m_uploadButton, 506, 464, 83, 23);
 
-    for (QLabel *label : {BaudRateLabel, KeypadButtonsLabel, LabelStartupString, PercentLabel,
-                          StringLengthLabel, WaitTimeLabel})
+    for (QLabel *label : {m_baudRateCaption, m_actionCaption, m_startupConditionCaption,
+                          m_percentCaption, m_stringLengthCaption, m_waitCaption})
         fitCaption(label);
 
-    UploadTracker = new QTimer(this);
-    UploadTracker->setObjectName(QStringLiteral("UploadTracker"));
-    UploadTracker->setTimerType(Qt::PreciseTimer);
+    m_progressRefreshTimer = new QTimer(this);
+    m_progressRefreshTimer->setObjectName(QStringLiteral("UploadTracker"));
+    m_progressRefreshTimer->setTimerType(Qt::PreciseTimer);
 }
 
 void MainForm::buildMenuAndToolbar()
@@ -196,19 +200,22 @@ void MainForm::buildMenuAndToolbar()
         action->setShortcut(shortcut);
         return action;
     };
-    New = addItem(file, "New", QStringLiteral("New"), QKeySequence(Qt::CTRL | Qt::Key_N));
-    Load = addItem(file, "Load", QStringLiteral("Load"), QKeySequence(Qt::CTRL | Qt::Key_L));
-    Save = addItem(file, "Save", QStringLiteral("Save"), QKeySequence(Qt::CTRL | Qt::Key_S));
-    Quit = addItem(file, "Quit", QStringLiteral("Quit"), QKeySequence(Qt::CTRL | Qt::Key_Q));
+    m_newAction = addItem(file, "New", QStringLiteral("New"), QKeySequence(Qt::CTRL | Qt::Key_N));
+    m_loadAction =
+        addItem(file, "Load", QStringLiteral("Load"), QKeySequence(Qt::CTRL | Qt::Key_L));
+    m_saveAction =
+        addItem(file, "Save", QStringLiteral("Save"), QKeySequence(Qt::CTRL | Qt::Key_S));
+    m_quitAction =
+        addItem(file, "Quit", QStringLiteral("Quit"), QKeySequence(Qt::CTRL | Qt::Key_Q));
     QMenu *help = menuBar()->addMenu(QStringLiteral("&Help"));
     help->setObjectName(QStringLiteral("HelpMenu"));
-    Content = addItem(help, "Content", QStringLiteral("Content"), QKeySequence());
+    m_helpContentsAction = addItem(help, "Content", QStringLiteral("Content"), QKeySequence());
 
-    FileToolbar = new QToolBar(m_backdrop);
-    name(FileToolbar, "FileToolbar", QStringLiteral("File toolbar"));
-    FileToolbar->setIconSize(QSize(16, 16));
-    FileToolbar->setMovable(false);
-    place(FileToolbar, 0, 0, 640, 24);
+    m_fileToolbar = new QToolBar(m_backdrop);
+    name(m_fileToolbar, "FileToolbar", QStringLiteral("File toolbar"));
+    m_fileToolbar->setIconSize(QSize(16, 16));
+    m_fileToolbar->setMovable(false);
+    place(m_fileToolbar, 0, 0, 640, 24);
     const struct
     {
         const char *key;
@@ -220,13 +227,13 @@ void MainForm::buildMenuAndToolbar()
         {"SaveFile", QStringLiteral("Save File"), saveFileIcon()},
     };
     for (const auto &button : buttons) {
-        if (!FileToolbar->actions().isEmpty())
-            FileToolbar->addSeparator();
-        QAction *action = FileToolbar->addAction(button.icon, button.toolTip);
+        if (!m_fileToolbar->actions().isEmpty())
+            m_fileToolbar->addSeparator();
+        QAction *action = m_fileToolbar->addAction(button.icon, button.toolTip);
         action->setObjectName(QLatin1String(button.key));
         action->setData(QLatin1String(button.key));
         action->setToolTip(button.toolTip);
-        QWidget *toolButton = FileToolbar->widgetForAction(action);
+        QWidget *toolButton = m_fileToolbar->widgetForAction(action);
         toolButton->setObjectName(QLatin1String(button.key));
         toolButton->setAccessibleName(button.toolTip);
         toolButton->setFocusPolicy(Qt::TabFocus);
@@ -235,16 +242,16 @@ void MainForm::buildMenuAndToolbar()
 
 void MainForm::setTabOrderOfControls()
 {
-    QList<QWidget *> order{UploadButton, ButtonCombo, HexText,    WaitTime,
-                           WaitButton,   HexButton,   SerOutText, BaudRate};
-    for (QAction *action : FileToolbar->actions()) {
+    QList<QWidget *> order{m_uploadButton,     m_actionList,      m_hexEntry,     m_waitList,
+                           m_insertWaitButton, m_insertHexButton, m_serialString, m_baudRateList};
+    for (QAction *action : m_fileToolbar->actions()) {
         if (!action->isSeparator())
-            order.append(FileToolbar->widgetForAction(action));
+            order.append(m_fileToolbar->widgetForAction(action));
     }
-    order << ShowConfig << StartupCondition;
+    order << m_showSummaryButton << m_startupConditionList;
     for (qsizetype i = 1; i < order.size(); ++i)
         setTabOrder(order.at(i - 1), order.at(i));
-    UploadButton->setFocus();
+    m_uploadButton->setFocus();
 }
 
 } // namespace qx40

@@ -14,14 +14,14 @@ class MainWindowApi
 public:
     virtual ~MainWindowApi() = default;
 
-    // load_file: the configuration in the file replaces the one being edited.
-    virtual void load_file(const QString &path) = 0;
-    // save_file: writes the configuration being edited; false when nothing was written.
-    virtual bool save_file(const QString &path) = 0;
+    // The configuration in the file replaces the one being edited.
+    virtual void loadConfiguration(const QString &path) = 0;
+    // Writes the configuration being edited; false when nothing was written.
+    virtual bool saveConfiguration(const QString &path) = 0;
     // A fresh, empty configuration and no current file.
-    virtual void reloadMainForm() = 0;
+    virtual void startNewConfiguration() = 0;
     virtual void showMainWindow() = 0;
-    // Creates the main window when it does not exist yet (its Form_Load runs), then hides it.
+    // Hides the main window, which was initialised when it was created.
     virtual void hideMainWindow() = 0;
     virtual bool isMainWindowShown() const = 0;
     // Closes the other windows too; the program ends once no window is left.

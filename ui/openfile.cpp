@@ -24,64 +24,54 @@ const QSize kClientSize(227, 103);
 } // namespace
 
 OpenFile::OpenFile(MainWindowApi &main)
-    : SmallWindow(main), Label1(new QLabel(QStringLiteral("Select Configuration File"), this)),
-      PatternSelector(new QComboBox(this)),
-      CancelButton(new QPushButton(QStringLiteral("Cancel"), this)),
-      UnlistedNote(new ChooserNote(this, PatternSelector, kClientSize))
+    : SmallWindow(main), m_prompt(new QLabel(QStringLiteral("Select Configuration File"), this)),
+      m_configurationList(new QComboBox(this)),
+      m_cancelButton(new QPushButton(QStringLiteral("Cancel"), this)),
+      m_unlistedNote(new ChooserNote(this, m_configurationList, kClientSize))
 {
     setObjectName(QStringLiteral("OpenFile"));
     setUpFixedWindow(this, QStringLiteral("Configuration File Selection"), kClientSize);
 
-    setUpControl(Label1, "Label1", kLabelPoints, {18, 12, 193, 19});
-    setUpControl(PatternSelector, "PatternSelector", kControlPoints, {7, 39, 211, 21},
+    setUpControl(m_prompt, "Label1", kLabelPoints, {18, 12, 193, 19});
+    setUpControl(m_configurationList, "PatternSelector", kControlPoints, {7, 39, 211, 21},
                  QStringLiteral("Configuration"));
-    makeWhite(PatternSelector);
-    setUpControl(CancelButton, "CancelButton", kControlPoints, {74, 71, 67, 24},
+    makeWhite(m_configurationList);
+    setUpControl(m_cancelButton, "CancelButton", kControlPoints, {74, 71, 67, 24},
                  QStringLiteral("Cancel"));
-    makeWhite(CancelButton);
-    Label1->setBuddy(PatternSelector);
+    makeWhite(m_cancelButton);
+    m_prompt->setBuddy(m_configurationList);
     // No default button: Return in the list must not cancel, which at start-up would end the
     // program.
-    CancelButton->setAutoDefault(false);
+    m_cancelButton->setAutoDefault(false);
 
-    setTabOrder(PatternSelector, CancelButton);
-    PatternSelector->setFocus();
+    setTabOrder(m_configurationList, m_cancelButton);
+    m_configurationList->setFocus();
 
-    connect(PatternSelector, &QComboBox::activated, this, &OpenFile::PatternSelector_Click);
-    connect(CancelButton, &QPushButton::clicked, this, &OpenFile::CancelButton_Click);
+    connect(m_configurationList, &QComboBox::activated, this, &OpenFile::onConfigurationChosen);
+    connect(m_cancelButton, &QPushButton::clicked, this, &OpenFile::close);
 
-    Form_Load();
+    refillList();
 }
 
-void OpenFile::Form_Load()
+void OpenFile::refillList()
 {
-    getFileList();
+    fillChooserList(this, m_configurationList, m_unlistedNote, {kSelectEntry, kNewEntry});
 }
 
-void OpenFile::getFileList()
+void OpenFile::onConfigurationChosen()
 {
-    fillChooserList(this, PatternSelector, UnlistedNote, {kSelectEntry, kNewEntry});
-}
-
-void OpenFile::PatternSelector_Click()
-{
-    const QString text = PatternSelector->currentText();
+    const QString text = m_configurationList->currentText();
     if (text == kSelectEntry)
         return;
     if (text == kNewEntry) {
         m_main.showMainWindow();
-        m_main.reloadMainForm();
+        m_main.startNewConfiguration();
     } else {
-        m_main.load_file(configurationPath(text));
+        m_main.loadConfiguration(configurationPath(text));
         m_main.showMainWindow();
     }
     hide();
-    PatternSelector->setCurrentIndex(0);
-}
-
-void OpenFile::CancelButton_Click()
-{
-    close();
+    m_configurationList->setCurrentIndex(0);
 }
 
 } // namespace qx40

@@ -23,18 +23,16 @@ public:
     explicit OpenFile(MainWindowApi &main);
 
     // Refills the list from the library folder.
-    void getFileList();
-
-    QLabel *Label1;
-    QComboBox *PatternSelector;
-    QPushButton *CancelButton;
-    // Below the layout's controls, shown only when the list leaves files out.
-    ChooserNote *UnlistedNote;
+    void refillList();
 
 private:
-    void Form_Load();
-    void PatternSelector_Click();
-    void CancelButton_Click();
+    void onConfigurationChosen();
+
+    QLabel *m_prompt;
+    QComboBox *m_configurationList;
+    QPushButton *m_cancelButton;
+    // Below the layout's controls, shown only when the list leaves files out.
+    ChooserNote *m_unlistedNote;
 };
 
 } // namespace qx40

@@ -28,59 +28,57 @@ const QSize kClientSize(228, 169);
 } // namespace
 
 SaveFile::SaveFile(MainWindowApi &main)
-    : SmallWindow(main), Label1(new QLabel(QStringLiteral("Save As -  Existing Config"), this)),
-      PatternSelector(new QComboBox(this)), Label2(new QLabel(QStringLiteral("or"), this)),
-      Label3(new QLabel(QStringLiteral("Save As - New Config"), this)),
-      ModelToSave(new QLineEdit(this)), SaveNew(new QPushButton(QStringLiteral("Save"), this)),
-      CancelButton(new QPushButton(QStringLiteral("Cancel"), this)),
-      UnlistedNote(new ChooserNote(this, PatternSelector, kClientSize))
+    : SmallWindow(main),
+      m_existingCaption(new QLabel(QStringLiteral("Save As -  Existing Config"), this)),
+      m_configurationList(new QComboBox(this)), m_orCaption(new QLabel(QStringLiteral("or"), this)),
+      m_newNameCaption(new QLabel(QStringLiteral("Save As - New Config"), this)),
+      m_newNameEntry(new QLineEdit(this)),
+      m_saveButton(new QPushButton(QStringLiteral("Save"), this)),
+      m_cancelButton(new QPushButton(QStringLiteral("Cancel"), this)),
+      m_unlistedNote(new ChooserNote(this, m_configurationList, kClientSize))
 {
     setObjectName(QStringLiteral("SaveFile"));
     setUpFixedWindow(this, QStringLiteral("Save File"), kClientSize);
 
-    setUpControl(Label1, "Label1", kLabelPoints, {7, 20, 178, 16});
-    setUpControl(PatternSelector, "PatternSelector", kControlPoints, {7, 37, 211, 21},
+    setUpControl(m_existingCaption, "Label1", kLabelPoints, {7, 20, 178, 16});
+    setUpControl(m_configurationList, "PatternSelector", kControlPoints, {7, 37, 211, 21},
                  QStringLiteral("Existing configuration"));
-    setUpControl(Label2, "Label2", kLabelPoints, {94, 64, 19, 18});
-    setUpControl(Label3, "Label3", kLabelPoints, {7, 87, 150, 16});
-    setUpControl(ModelToSave, "ModelToSave", kControlPoints, {7, 110, 211, 20},
+    setUpControl(m_orCaption, "Label2", kLabelPoints, {94, 64, 19, 18});
+    setUpControl(m_newNameCaption, "Label3", kLabelPoints, {7, 87, 150, 16});
+    setUpControl(m_newNameEntry, "ModelToSave", kControlPoints, {7, 110, 211, 20},
                  QStringLiteral("New configuration name"));
-    ModelToSave->setMaxLength(std::numeric_limits<int>::max());
-    setUpControl(SaveNew, "SaveNew", kControlPoints, {20, 135, 84, 26}, QStringLiteral("Save"));
-    setUpControl(CancelButton, "CancelButton", kControlPoints, {119, 136, 84, 26},
+    m_newNameEntry->setMaxLength(std::numeric_limits<int>::max());
+    setUpControl(m_saveButton, "SaveNew", kControlPoints, {20, 135, 84, 26},
+                 QStringLiteral("Save"));
+    setUpControl(m_cancelButton, "CancelButton", kControlPoints, {119, 136, 84, 26},
                  QStringLiteral("Cancel"));
 
-    Label1->setBuddy(PatternSelector);
-    Label3->setBuddy(ModelToSave);
+    m_existingCaption->setBuddy(m_configurationList);
+    m_newNameCaption->setBuddy(m_newNameEntry);
     // Return saves under the typed name.
-    SaveNew->setDefault(true);
+    m_saveButton->setDefault(true);
 
-    setTabOrder(PatternSelector, ModelToSave);
-    setTabOrder(ModelToSave, SaveNew);
-    setTabOrder(SaveNew, CancelButton);
-    PatternSelector->setFocus();
+    setTabOrder(m_configurationList, m_newNameEntry);
+    setTabOrder(m_newNameEntry, m_saveButton);
+    setTabOrder(m_saveButton, m_cancelButton);
+    m_configurationList->setFocus();
 
-    connect(PatternSelector, &QComboBox::activated, this, &SaveFile::PatternSelector_Click);
-    connect(SaveNew, &QPushButton::clicked, this, &SaveFile::SaveNew_Click);
-    connect(CancelButton, &QPushButton::clicked, this, &SaveFile::CancelButton_Click);
+    connect(m_configurationList, &QComboBox::activated, this, &SaveFile::onExistingChosen);
+    connect(m_saveButton, &QPushButton::clicked, this, &SaveFile::saveUnderNewName);
+    connect(m_cancelButton, &QPushButton::clicked, this, &SaveFile::close);
 
-    Form_Load();
+    refillList();
 }
 
-void SaveFile::Form_Load()
+void SaveFile::refillList()
 {
-    getFileList();
+    fillChooserList(this, m_configurationList, m_unlistedNote, {kSelectEntry});
+    m_newNameEntry->clear();
 }
 
-void SaveFile::getFileList()
+void SaveFile::onExistingChosen()
 {
-    fillChooserList(this, PatternSelector, UnlistedNote, {kSelectEntry});
-    ModelToSave->clear();
-}
-
-void SaveFile::PatternSelector_Click()
-{
-    const QString name = PatternSelector->currentText();
+    const QString name = m_configurationList->currentText();
     const QString path = configurationPath(name);
     if (name != kSelectEntry && QFileInfo::exists(path)) {
         switch (askToOverwrite(this, name)) {
@@ -98,9 +96,9 @@ void SaveFile::PatternSelector_Click()
     resetEntries();
 }
 
-void SaveFile::SaveNew_Click()
+void SaveFile::saveUnderNewName()
 {
-    const QString name = ModelToSave->text();
+    const QString name = m_newNameEntry->text();
     if (name.isEmpty()) {
         showNameMissing(this);
         return;
@@ -114,14 +112,9 @@ void SaveFile::SaveNew_Click()
     close();
 }
 
-void SaveFile::CancelButton_Click()
-{
-    close();
-}
-
 void SaveFile::save(const QString &path)
 {
-    if (!m_main.save_file(path))
+    if (!m_main.saveConfiguration(path))
         return;
     m_savedWhileShown = true;
     emit saved();
@@ -129,8 +122,8 @@ void SaveFile::save(const QString &path)
 
 void SaveFile::resetEntries()
 {
-    PatternSelector->setCurrentIndex(0);
-    ModelToSave->clear();
+    m_configurationList->setCurrentIndex(0);
+    m_newNameEntry->clear();
 }
 
 void SaveFile::showEvent(QShowEvent *event)

@@ -24,20 +24,10 @@ public:
     explicit SaveFile(MainWindowApi &main);
 
     // Refills the list from the library folder and empties the name box.
-    void getFileList();
-
-    QLabel *Label1;
-    QComboBox *PatternSelector;
-    QLabel *Label2;
-    QLabel *Label3;
-    QLineEdit *ModelToSave;
-    QPushButton *SaveNew;
-    QPushButton *CancelButton;
-    // Below the layout's controls, shown only when the list leaves files out.
-    ChooserNote *UnlistedNote;
+    void refillList();
 
 signals:
-    // save_file wrote the configuration.
+    // saveConfiguration wrote the configuration.
     void saved();
     // Hidden or closed; whether the configuration was saved while it was shown.
     void noLongerShown(bool saved);
@@ -47,14 +37,21 @@ protected:
     void hideEvent(QHideEvent *event) override;
 
 private:
-    void Form_Load();
-    void PatternSelector_Click();
-    void SaveNew_Click();
-    void CancelButton_Click();
+    void onExistingChosen();
+    void saveUnderNewName();
 
     void save(const QString &path);
     void resetEntries();
 
+    QLabel *m_existingCaption;
+    QComboBox *m_configurationList;
+    QLabel *m_orCaption;
+    QLabel *m_newNameCaption;
+    QLineEdit *m_newNameEntry;
+    QPushButton *m_saveButton;
+    QPushButton *m_cancelButton;
+    // Below the layout's controls, shown only when the list leaves files out.
+    ChooserNote *m_unlistedNote;
     bool m_savedWhileShown = false;
 };
 

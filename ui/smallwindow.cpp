@@ -16,7 +16,7 @@ SmallWindow::SmallWindow(MainWindowApi &main) : m_main(main)
     setAttribute(Qt::WA_DeleteOnClose);
 }
 
-void SmallWindow::Form_Unload()
+void SmallWindow::closeMainWindowIfHidden()
 {
     if (!m_main.isMainWindowShown())
         m_main.closeMainWindow();
@@ -31,11 +31,11 @@ void SmallWindow::showEvent(QShowEvent *event)
 void SmallWindow::closeEvent(QCloseEvent *event)
 {
     event->accept();
-    // The main window's shutdown closes this window again; unload only once.
+    // The main window's shutdown closes this window again; act only once.
     if (m_closed)
         return;
     m_closed = true;
-    Form_Unload();
+    closeMainWindowIfHidden();
 }
 
 } // namespace qx40

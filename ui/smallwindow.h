@@ -20,9 +20,6 @@ public:
     // True from the moment the window is closed, although its deletion is still pending.
     bool isClosed() const { return m_closed; }
 
-    // Closes the main window too when it is not shown: at start-up that ends the program.
-    void Form_Unload();
-
 protected:
     explicit SmallWindow(MainWindowApi &main);
 
@@ -32,6 +29,9 @@ protected:
     MainWindowApi &m_main;
 
 private:
+    // Closes the main window too when it is not shown: at start-up that ends the program.
+    void closeMainWindowIfHidden();
+
     bool m_closed = false;
 };
 

@@ -35,8 +35,8 @@ UploadDisplay::UploadDisplay(Document &document, const Controls &controls, QWidg
     : QObject(window), m_ui(controls), m_document(document), m_window(window), m_timings(timings),
       m_upload(timings)
 {
-    connect(m_ui.UploadButton, &QPushButton::clicked, this, &UploadDisplay::UploadButton_Click);
-    connect(m_ui.UploadTracker, &QTimer::timeout, this, &UploadDisplay::UploadTracker_Timer);
+    connect(m_ui.uploadButton, &QPushButton::clicked, this, &UploadDisplay::startUpload);
+    connect(m_ui.progressRefreshTimer, &QTimer::timeout, this, &UploadDisplay::refreshProgress);
     connect(&m_upload, &Upload::synchronised, this, &UploadDisplay::onUploadSynchronised);
     connect(&m_upload, &Upload::finished, this, &UploadDisplay::onUploadFinished);
 }
@@ -56,10 +56,10 @@ void UploadDisplay::abort()
 
 void UploadDisplay::setProgressTotal()
 {
-    m_ui.ProgressBar->setMaximum(progressTotalFor(m_document.configuration()));
+    m_ui.progressBar->setMaximum(progressTotalFor(m_document.configuration()));
 }
 
-void UploadDisplay::UploadButton_Click()
+void UploadDisplay::startUpload()
 {
     // The window stays live during an upload; a second press must not start another.
     if (m_uploading)
@@ -67,8 +67,8 @@ void UploadDisplay::UploadButton_Click()
     m_uploading = true;
     QApplication::setOverrideCursor(Qt::WaitCursor);
     setProgressTotal();
-    m_ui.ProgressBar->setValue(0);
-    m_ui.ProgressBar->show();
+    m_ui.progressBar->setValue(0);
+    m_ui.progressBar->show();
 
     if (!m_document.currentFilePath().isEmpty()) {
         const Document::Outcome saved = m_document.saveFile(m_document.currentFilePath());
@@ -87,40 +87,40 @@ void UploadDisplay::UploadButton_Click()
     if (!m_upload.isPortOpen())
         return;
     showButtonState(ButtonState::Uploading);
-    m_ui.PercentLabel->show();
-    setCaption(m_ui.PercentageLabel, QStringLiteral("0 %"));
-    m_ui.PercentageLabel->show();
-    m_ui.PercentLabel->repaint();
-    m_ui.PercentageLabel->repaint();
+    m_ui.percentCaption->show();
+    setCaption(m_ui.percentValue, QStringLiteral("0 %"));
+    m_ui.percentValue->show();
+    m_ui.percentCaption->repaint();
+    m_ui.percentValue->repaint();
 }
 
 void UploadDisplay::onUploadSynchronised()
 {
-    m_ui.UploadTracker->start(m_timings.progressRefreshMs);
+    m_ui.progressRefreshTimer->start(m_timings.progressRefreshMs);
 }
 
-void UploadDisplay::UploadTracker_Timer()
+void UploadDisplay::refreshProgress()
 {
     const int count = m_upload.progressCount();
-    m_ui.ProgressBar->setValue(count);
-    setCaption(m_ui.PercentageLabel,
-               percentText(count, m_ui.ProgressBar->maximum()) + QStringLiteral(" %"));
-    m_ui.PercentageLabel->repaint();
+    m_ui.progressBar->setValue(count);
+    setCaption(m_ui.percentValue,
+               percentText(count, m_ui.progressBar->maximum()) + QStringLiteral(" %"));
+    m_ui.percentValue->repaint();
 }
 
 void UploadDisplay::onUploadFinished(const UploadOutcome &outcome)
 {
-    m_ui.UploadTracker->stop();
+    m_ui.progressRefreshTimer->stop();
     // The full count shows behind the message of success.
     if (outcome.kind == UploadOutcome::Kind::Success)
-        UploadTracker_Timer();
+        refreshProgress();
     showUploadOutcome(m_window, outcome, [this] { showButtonState(ButtonState::Failed); });
     endUpload();
 }
 
 void UploadDisplay::showButtonState(ButtonState state)
 {
-    QPushButton *button = m_ui.UploadButton;
+    QPushButton *button = m_ui.uploadButton;
     // Idle: the button face the style gives, and the tooltip describes the button.
     QPalette palette;
     QString meaning;
@@ -148,11 +148,11 @@ void UploadDisplay::showButtonState(ButtonState state)
 
 void UploadDisplay::endUpload()
 {
-    m_ui.UploadTracker->stop();
-    m_ui.ProgressBar->setValue(0);
-    m_ui.ProgressBar->hide();
-    m_ui.PercentLabel->hide();
-    m_ui.PercentageLabel->hide();
+    m_ui.progressRefreshTimer->stop();
+    m_ui.progressBar->setValue(0);
+    m_ui.progressBar->hide();
+    m_ui.percentCaption->hide();
+    m_ui.percentValue->hide();
     showButtonState(ButtonState::Idle);
     QApplication::restoreOverrideCursor();
     m_uploading = false;

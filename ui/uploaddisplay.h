@@ -28,11 +28,11 @@ public:
     // The main window's controls that the display drives.
     struct Controls
     {
-        QPushButton *UploadButton;
-        QTimer *UploadTracker;
-        QProgressBar *ProgressBar;
-        QLabel *PercentLabel;
-        QLabel *PercentageLabel;
+        QPushButton *uploadButton;
+        QTimer *progressRefreshTimer;
+        QProgressBar *progressBar;
+        QLabel *percentCaption;
+        QLabel *percentValue;
     };
 
     // window is the parent of the messages; timings must outlive the display.
@@ -53,8 +53,8 @@ signals:
     void ended();
 
 private slots:
-    void UploadButton_Click();
-    void UploadTracker_Timer();
+    void startUpload();
+    void refreshProgress();
 
 private:
     // The button's colour and what it means.

@@ -8,13 +8,13 @@
 #include "support/filecontents.h"
 #include "support/pickentry.h"
 #include "support/recordingmessageboxes.h"
+#include "support/smallwindowcontrols.h"
 #include "support/tempworkingdir.h"
 #include "support/windowhelpers.h"
 #include "ui/commportnum.h"
 #include "ui/mainform.h"
 #include "ui/openfile.h"
 #include "ui/savefile.h"
-#include "ui/windowregistry.h"
 
 #include <QAction>
 #include <QApplication>
@@ -92,7 +92,7 @@ struct ProgramFixture
     {
         const qx40::StartedWindows started = qx40::start(timings);
         main = started.mainForm;
-        commPortNum = started.commPortNum;
+        commPortNum = started.portWindow;
     }
 
     static void destroyWindows()
@@ -113,12 +113,12 @@ struct ProgramFixture
     }
     QPlainTextEdit *serOutText() const { return mainChild<QPlainTextEdit>("SerOutText"); }
 
-    void pickPort(const QString &entry) { pickEntry(commPortNum->CommPortList, entry); }
+    void pickPort(const QString &entry) { pickEntry(portList(commPortNum), entry); }
     void pickInOpenFile(const QString &entry)
     {
-        qx40::OpenFile *chooser = qx40::Windows::existingOpenFile();
+        qx40::OpenFile *chooser = main->dialogs().existingOpenChooser();
         QVERIFY(chooser && chooser->isVisible());
-        pickEntry(chooser->PatternSelector, entry);
+        pickEntry(configurationList(chooser), entry);
     }
     // From the port window to the main window with a new configuration.
     void startWithNewConfiguration(const QString &portEntry)
@@ -130,12 +130,12 @@ struct ProgramFixture
         QVERIFY(QTest::qWaitForWindowActive(main));
     }
     // Types a new name into the open save chooser and presses its Save button.
-    static void saveAs(const QString &name)
+    void saveAs(const QString &name) const
     {
-        qx40::SaveFile *chooser = qx40::Windows::existingSaveFile();
+        qx40::SaveFile *chooser = main->dialogs().existingSaveChooser();
         QVERIFY(chooser && chooser->isVisible());
-        QTest::keyClicks(chooser->ModelToSave, name);
-        QTest::mouseClick(chooser->SaveNew, Qt::LeftButton);
+        QTest::keyClicks(newNameEntry(chooser), name);
+        QTest::mouseClick(saveButton(chooser), Qt::LeftButton);
     }
 };
 

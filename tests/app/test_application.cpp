@@ -77,9 +77,9 @@ private slots:
         CommPortNum::setPortSource([] { return kFakePorts; });
         const StartedWindows windows = start();
         CommPortNum::setPortSource(nullptr);
-        for (QWidget *window : QList<QWidget *>{windows.commPortNum, windows.mainForm})
+        for (QWidget *window : QList<QWidget *>{windows.portWindow, windows.mainForm})
             QCOMPARE(window->windowIcon().cacheKey(), icon.cacheKey());
-        delete windows.commPortNum;
+        // The port window goes with the main window, which owns it.
         delete windows.mainForm;
     }
 

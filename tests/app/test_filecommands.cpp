@@ -180,7 +180,7 @@ void TestFileCommands::newYesSavesTheConfigurationOfTheAnswer()
     Editing f;
     f.boxes.answers = {QMessageBox::Yes, QMessageBox::Yes};
     runCommand(f.main, "New", how);
-    SaveFile *chooser = Windows::existingSaveFile();
+    SaveFile *chooser = f.main->dialogs().existingSaveChooser();
     QVERIFY(chooser && chooser->isVisible());
     QVERIFY(QTest::qWaitForWindowActive(chooser));
     // The editor stays usable meanwhile; its later edits are not what the answer saved.
@@ -190,7 +190,7 @@ void TestFileCommands::newYesSavesTheConfigurationOfTheAnswer()
     QSignalSpy retitled(f.main.data(), &QWidget::windowTitleChanged);
     QString saved = "patternConfigs/Before.qxc";
     if (overwrite) {
-        pickEntry(chooser->PatternSelector, "Lobby");
+        pickEntry(configurationList(chooser), "Lobby");
         saved = kLobby;
     } else {
         f.saveAs("Before");
@@ -226,15 +226,15 @@ void TestFileCommands::yesThenLeavingTheChooserStops()
     Editing f;
     f.boxes.answers = {QMessageBox::Yes};
     runCommand(f.main, command, "shortcut");
-    SaveFile *chooser = Windows::existingSaveFile();
+    SaveFile *chooser = f.main->dialogs().existingSaveChooser();
     QVERIFY(chooser && chooser->isVisible());
     if (leaving == "Cancel") {
-        QTest::mouseClick(chooser->CancelButton, Qt::LeftButton);
+        QTest::mouseClick(cancelButton(chooser), Qt::LeftButton);
     } else if (leaving == "close box") {
         chooser->close();
     } else {
         f.boxes.answers = {QMessageBox::Cancel};
-        pickEntry(chooser->PatternSelector, "Lobby");
+        pickEntry(configurationList(chooser), "Lobby");
     }
     QVERIFY(!chooser || !chooser->isVisible());
     QCoreApplication::processEvents();
@@ -271,15 +271,15 @@ void TestFileCommands::loadOpensTheRefilledChooser()
     QVERIFY(QFile::copy(fixtures::path("worked-example.qxc"), "patternConfigs/Added.qxc"));
     runCommand(f.main, "Load", how);
 
-    OpenFile *chooser = Windows::existingOpenFile();
+    OpenFile *chooser = f.main->dialogs().existingOpenChooser();
     QVERIFY(chooser && chooser->isVisible());
-    QCOMPARE(entries(chooser->PatternSelector),
+    QCOMPARE(entries(configurationList(chooser)),
              QStringList({"Select Config File", "** Create new config file **", "Added", "Lobby"}));
     QCOMPARE(f.boxes.shown.size(), 0);
     QVERIFY(f.main->document().configuration() == f.edited);
 
     // No question: the loaded configuration replaces the edited one.
-    pickEntry(chooser->PatternSelector, "Added");
+    pickEntry(configurationList(chooser), "Added");
     QVERIFY(f.main->document().configuration() == fixtures::workedExample());
     QCOMPARE(f.main->windowTitle(), QString("Added.qxc  -  QX-40"));
     QCOMPARE(f.boxes.shown.size(), 0);
@@ -296,20 +296,21 @@ void TestFileCommands::saveAlwaysGoesThroughTheChooser()
     QFETCH(QString, how);
 
     Editing f;
-    QTest::keyClicks(Windows::saveFile(*f.main).ModelToSave, "left over");
+    QTest::keyClicks(newNameEntry(&f.main->dialogs().saveChooser()), "left over");
     runCommand(f.main, "Save", how);
 
-    SaveFile *chooser = Windows::existingSaveFile();
+    SaveFile *chooser = f.main->dialogs().existingSaveChooser();
     QVERIFY(chooser && chooser->isVisible());
     QVERIFY(QTest::qWaitForWindowActive(chooser));
-    QCOMPARE(entries(chooser->PatternSelector), QStringList({"** Select Config File **", "Lobby"}));
-    QCOMPARE(chooser->ModelToSave->text(), QString());
+    QCOMPARE(entries(configurationList(chooser)),
+             QStringList({"** Select Config File **", "Lobby"}));
+    QCOMPARE(newNameEntry(chooser)->text(), QString());
     // A file is current, yet nothing is written before the chooser confirms.
     QCOMPARE(contents(kLobby), fixtures::read("worked-example.qxc"));
     QCOMPARE(f.boxes.shown.size(), 0);
 
     f.boxes.answers = {QMessageBox::Yes};
-    pickEntry(chooser->PatternSelector, "Lobby");
+    pickEntry(configurationList(chooser), "Lobby");
     QCOMPARE(contents(kLobby), writeConfiguration(f.edited));
     QVERIFY(!chooser->isVisible());
     QCoreApplication::processEvents();
@@ -341,10 +342,10 @@ void TestFileCommands::quitWaitsForAnOpenBox()
     box->setWindowModality(Qt::ApplicationModal);
     box->show();
     QCOMPARE(QApplication::activeModalWidget(), box);
-    SaveFile *chooser = Windows::existingSaveFile();
+    SaveFile *chooser = f.main->dialogs().existingSaveChooser();
     QVERIFY(chooser);
-    chooser->ModelToSave->setText("Last");
-    chooser->SaveNew->click();
+    newNameEntry(chooser)->setText("Last");
+    saveButton(chooser)->click();
     QCoreApplication::sendPostedEvents();
     QCOMPARE(contents("patternConfigs/Last.qxc"), writeConfiguration(f.edited));
     QVERIFY(f.main && f.main->isVisible());
@@ -367,7 +368,7 @@ void TestFileCommands::unreadableFolderReportedOnce()
     QFETCH(QString, command);
     Editing f;
     // Load has made its chooser already; a fresh one is created as on a first use.
-    delete Windows::existingOpenFile();
+    f.main->dialogs().existingOpenChooser()->close();
     deletePendingWindows();
     QVERIFY(QDir("patternConfigs").removeRecursively());
     QFile blocker("patternConfigs");
@@ -401,7 +402,7 @@ void TestFileCommands::saveBeyondFileSizeLimitIsReported()
     runCommand(f.main, "Save", "shortcut");
     {
         const FileSizeLimit limit(16);
-        ProgramFixture::saveAs("Big");
+        f.saveAs("Big");
     }
     QCOMPARE(f.boxes.shown.size(), 1);
     const QString text = f.boxes.shown.first().text;
@@ -419,7 +420,7 @@ void TestFileCommands::saveShowsBusyPointerWhileWriting()
     RecordingMessageBoxes boxes;
     WatchedMainForm main;
     main.show();
-    QVERIFY(main.save_file(QDir::current().filePath("Kept.qxc")));
+    QVERIFY(main.saveConfiguration(QDir::current().filePath("Kept.qxc")));
     QCOMPARE(main.busyWhileWriting, QList<bool>{true});
     QVERIFY(QApplication::overrideCursor() == nullptr);
     QVERIFY(QFile::exists("Kept.qxc"));

@@ -72,7 +72,7 @@ void TestProgramUpload::fromThePortWindowToAFinishedUpload()
     WithBox f;
     QVERIFY(f.box);
     QSignalSpy completed(f.box.get(), &BoxSimulator::uploadCompleted);
-    QCOMPARE(entries(f.commPortNum->CommPortList), QStringList({"Select a Com Port", kPortEntry}));
+    QCOMPARE(entries(portList(f.commPortNum)), QStringList({"Select a Com Port", kPortEntry}));
 
     f.startWithNewConfiguration(kPortEntry);
     QTest::keyClicks(f.serOutText(), "PWR");

@@ -79,11 +79,11 @@ void TestStartup::startOrder()
     QCOMPARE(f.mainChild<QComboBox>("ButtonCombo")->count(), 33);
     QCOMPARE(f.mainChild<QComboBox>("BaudRate")->currentText(), QString("9600"));
     QCOMPARE(f.main->windowTitle(), QString("QX-40P"));
-    QCOMPARE(entries(f.commPortNum->CommPortList),
+    QCOMPARE(entries(portList(f.commPortNum)),
              QStringList({"Select a Com Port", "COM1  available", "COM3  (not available)",
                           "COM12  available"}));
-    QCOMPARE(f.commPortNum->CommPortList->currentIndex(), 0);
-    QCOMPARE(f.commPortNum->Label1->text(),
+    QCOMPARE(portList(f.commPortNum)->currentIndex(), 0);
+    QCOMPARE(portPrompt(f.commPortNum)->text(),
              QString("Which com port will the QX-40 be connected to for programming?"));
 
     f.pickPort("COM3  (not available)");
@@ -123,9 +123,9 @@ void TestStartup::openChoice()
     QCOMPARE(visibleWindows(), QStringList{"Main_form"});
     QCOMPARE(f.main->windowTitle(), caption);
     QVERIFY(f.main->document().configuration() == configuration);
-    OpenFile *openFile = Windows::existingOpenFile();
+    OpenFile *openFile = f.main->dialogs().existingOpenChooser();
     QVERIFY(openFile && !openFile->isVisible());
-    QCOMPARE(openFile->PatternSelector->currentText(), QString("Select Config File"));
+    QCOMPARE(configurationList(openFile)->currentText(), QString("Select Config File"));
     QCOMPARE(f.boxes.shown.size(), 0);
 }
 
@@ -148,11 +148,12 @@ void TestStartup::leavingAtStartUp()
     QWidget *leaving = f.commPortNum;
     if (portChosen) {
         f.pickPort("COM1  available");
-        leaving = Windows::existingOpenFile();
+        leaving = f.main->dialogs().existingOpenChooser();
     }
     const QList<int> quitRequests = quitRequestsAfterSteps({[&] {
         if (cancelButton)
-            QTest::mouseClick(Windows::existingOpenFile()->CancelButton, Qt::LeftButton);
+            QTest::mouseClick(::cancelButton(f.main->dialogs().existingOpenChooser()),
+                              Qt::LeftButton);
         else
             leaving->close();
     }});
@@ -206,7 +207,7 @@ void TestStartup::closingSummary()
 
     ProgramFixture f;
     f.startWithNewConfiguration("COM1  available");
-    QVERIFY(Windows::existingOpenFile());
+    QVERIFY(f.main->dialogs().existingOpenChooser());
     if (openChooserShown)
         runCommand(f.main, "Load", "menu");
     QTest::mouseClick(f.mainChild<QPushButton>("ShowConfig"), Qt::LeftButton);
@@ -217,7 +218,7 @@ void TestStartup::closingSummary()
 
     deletePendingWindows();
     QVERIFY(!f.main->configurationView());
-    QCOMPARE(Windows::existingOpenFile() != nullptr, openChooserShown);
+    QCOMPARE(f.main->dialogs().existingOpenChooser() != nullptr, openChooserShown);
     QVERIFY(f.main->isVisible());
 }
 

@@ -96,8 +96,8 @@ struct WindowUpload : ProgramFixture
         QVERIFY(QDir().mkpath("patternConfigs"));
         QVERIFY(
             QFile::copy(fixtures::path("worked-example.qxc"), "patternConfigs/worked-example.qxc"));
-        QVERIFY2(entries(commPortNum->CommPortList).contains(portEntry),
-                 qPrintable(entries(commPortNum->CommPortList).join(", ")));
+        QVERIFY2(entries(portList(commPortNum)).contains(portEntry),
+                 qPrintable(entries(portList(commPortNum)).join(", ")));
         pickPort(portEntry);
         pickInOpenFile("worked-example");
         QVERIFY(main && main->isVisible());

@@ -72,7 +72,7 @@ void TestCliWindow::showPrintsTheSummaryWindowsText()
     RecordingMessageBoxes boxes;
     MainForm form;
     form.show();
-    form.load_file(path);
+    form.loadConfiguration(path);
     QVERIFY(boxes.shown.isEmpty());
     QTest::mouseClick(form.findChild<QPushButton *>("ShowConfig"), Qt::LeftButton);
     QVERIFY(form.configurationView());
@@ -99,7 +99,7 @@ void TestCliWindow::uploadPutsTheWindowsBytesOnTheLine()
         RecordingMessageBoxes boxes;
         MainForm form;
         form.show();
-        form.load_file(path);
+        form.loadConfiguration(path);
         form.setCommPort("7");
         QSignalSpy completed(windowsBox.get(), &BoxSimulator::uploadCompleted);
         QSignalSpy ended(&form, &MainForm::uploadEnded);
@@ -150,7 +150,7 @@ void TestCliWindow::bothReadTheSameFiles()
 
     RecordingMessageBoxes boxes;
     MainForm form;
-    form.load_file(path);
+    form.loadConfiguration(path);
     if (reads) {
         QVERIFY2(boxes.shown.isEmpty(),
                  qPrintable(boxes.shown.value(0).title + ": " + boxes.shown.value(0).text));

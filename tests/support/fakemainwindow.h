@@ -19,23 +19,26 @@ public:
     QStringList calls;
     bool shown = false;
     bool saveSucceeds = true;
-    // What save_file writes, so that a test can tell which configuration reached the file.
+    // What saveConfiguration writes, so that a test can tell which configuration reached the file.
     QByteArray configuration = "configuration";
     // The main window's own shutdown, run on the first close only, as QWidget::close does.
     std::function<void()> onClose;
 
-    void load_file(const QString &path) override { calls << "load_file " + relative(path); }
-
-    bool save_file(const QString &path) override
+    void loadConfiguration(const QString &path) override
     {
-        calls << "save_file " + relative(path);
+        calls << "loadConfiguration " + relative(path);
+    }
+
+    bool saveConfiguration(const QString &path) override
+    {
+        calls << "saveConfiguration " + relative(path);
         if (!saveSucceeds)
             return false;
         QSaveFile file(path);
         return file.open(QIODevice::WriteOnly) && file.write(configuration) >= 0 && file.commit();
     }
 
-    void reloadMainForm() override { calls << "reloadMainForm"; }
+    void startNewConfiguration() override { calls << "startNewConfiguration"; }
     void showMainWindow() override
     {
         calls << "showMainWindow";

@@ -6,32 +6,29 @@
 
 #include "support/fakemainwindow.h"
 #include "support/recordingmessageboxes.h"
+#include "support/smallwindowcontrols.h"
 #include "support/tempworkingdir.h"
 #include "support/windowhelpers.h"
 #include "ui/commportnum.h"
+#include "ui/dialogs.h"
 #include "ui/openfile.h"
 #include "ui/savefile.h"
-#include "ui/windowregistry.h"
 
 #include <QCoreApplication>
 #include <QtTest>
 
 // One test's surroundings: an empty working directory, answered message boxes and a fake main
-// window, shown as it is once the program is running. Every small window goes with it.
+// window, shown as it is once the program is running, with the small windows it owns. Every
+// small window goes with it.
 struct SmallWindowFixture
 {
     TempWorkingDir dir;
     RecordingMessageBoxes boxes;
     FakeMainWindow main;
+    qx40::Dialogs dialogs{main};
 
     SmallWindowFixture() { main.shown = true; }
-    ~SmallWindowFixture()
-    {
-        delete qx40::Windows::existingOpenFile();
-        delete qx40::Windows::existingSaveFile();
-        delete qx40::Windows::existingCommPortNum();
-        deletePendingWindows();
-    }
+    ~SmallWindowFixture() { deletePendingWindows(); }
 };
 
 // A fixed border without minimise and maximise boxes, and the client size at 96 dpi scaled to

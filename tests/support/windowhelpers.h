@@ -15,6 +15,26 @@ inline void deletePendingWindows()
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
+// A window's control, found by its object name as checks from outside the program find it.
+template <typename Control> Control *controlNamed(const QObject *window, const char *objectName)
+{
+    auto *control = window->findChild<Control *>(QLatin1String(objectName));
+    if (!control)
+        qFatal("%s has no control %s", qPrintable(window->objectName()), objectName);
+    return control;
+}
+
+// Closes a help window left open, which outlives the main window that opened it, and runs the
+// deletions.
+inline void closeLeftOverHelp()
+{
+    for (QWidget *window : QApplication::topLevelWidgets()) {
+        if (window->objectName() == QLatin1String("Help_form"))
+            window->close();
+    }
+    deletePendingWindows();
+}
+
 // The program's own windows on screen, by name, sorted.
 inline QStringList visibleWindows()
 {

@@ -44,18 +44,19 @@ struct OpenedWindow
         small.emplace();
         qx40::CommPortNum::setPortSource([] { return kFakePorts; });
         if (name == "port")
-            window = &qx40::Windows::commPortNum(small->main);
+            window = &small->dialogs.portWindow();
         else if (name == "open")
-            window = &qx40::Windows::openFile(small->main);
+            window = &small->dialogs.openChooser();
         else
-            window = &qx40::Windows::saveFile(small->main);
+            window = &small->dialogs.saveChooser();
         qx40::CommPortNum::setPortSource(nullptr);
         window->show();
     }
     ~OpenedWindow()
     {
-        // The help outlives the main window.
-        delete qx40::Windows::existingHelpForm();
+        // An open help outlives the main window; closed, it goes with it.
+        if (main && main->form.helpForm())
+            main->form.helpForm()->close();
     }
     OpenedWindow(const OpenedWindow &) = delete;
     OpenedWindow &operator=(const OpenedWindow &) = delete;

@@ -150,7 +150,7 @@ void TestAccessibility::valueLabelsAreHeard()
     QCOMPARE(nameOf(f.stringLengthLbl), QString("3"));
     f.insertHex("0D");
     QCOMPARE(nameOf(f.stringLengthLbl), QString("4"));
-    f.form.reloadMainForm();
+    f.form.startNewConfiguration();
     QCOMPARE(nameOf(f.stringLengthLbl), QString("0"));
 }
 
@@ -161,9 +161,9 @@ void TestAccessibility::theCaptionNamesTheMainWindow()
     QAccessibleInterface *window = accessible(&f.form);
     QCOMPARE(window->role(), QAccessible::Window);
     QCOMPARE(window->text(QAccessible::Name), QString("QX-40P"));
-    QVERIFY(f.form.save_file(dir.filePath("allkinds.qxc")));
+    QVERIFY(f.form.saveConfiguration(dir.filePath("allkinds.qxc")));
     QCOMPARE(window->text(QAccessible::Name), QString("allkinds.qxc  -  QX-40"));
-    f.form.reloadMainForm();
+    f.form.startNewConfiguration();
     QCOMPARE(window->text(QAccessible::Name), QString("QX-40P"));
 }
 

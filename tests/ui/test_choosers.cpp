@@ -11,7 +11,6 @@
 #include "ui/chooserlist.h"
 #include "ui/openfile.h"
 #include "ui/savefile.h"
-#include "ui/windowregistry.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -70,22 +69,22 @@ struct Chooser
     QStringList fixed;
 };
 
-Chooser chooser(FakeMainWindow &main, bool save)
+Chooser chooser(Dialogs &dialogs, bool save)
 {
     if (save) {
-        SaveFile &window = Windows::saveFile(main);
+        SaveFile &window = dialogs.saveChooser();
         return {&window,
-                window.PatternSelector,
-                window.CancelButton,
-                window.UnlistedNote,
+                configurationList(&window),
+                cancelButton(&window),
+                unlistedNote(&window),
                 QSize(228, 169),
                 kSaveFixed};
     }
-    OpenFile &window = Windows::openFile(main);
+    OpenFile &window = dialogs.openChooser();
     return {&window,
-            window.PatternSelector,
-            window.CancelButton,
-            window.UnlistedNote,
+            configurationList(&window),
+            cancelButton(&window),
+            unlistedNote(&window),
             QSize(227, 103),
             kOpenFixed};
 }
@@ -93,9 +92,9 @@ Chooser chooser(FakeMainWindow &main, bool save)
 void refill(const Chooser &chooser)
 {
     if (auto *save = qobject_cast<SaveFile *>(chooser.window))
-        save->getFileList();
+        save->refillList();
     else
-        qobject_cast<OpenFile *>(chooser.window)->getFileList();
+        qobject_cast<OpenFile *>(chooser.window)->refillList();
 }
 #endif
 
@@ -186,8 +185,8 @@ void TestChoosers::looks()
     QFETCH(QStringList, labels);
     QFETCH(QStringList, buttons);
 
-    QWidget *window = save ? static_cast<QWidget *>(&Windows::saveFile(m_fixture->main))
-                           : static_cast<QWidget *>(&Windows::openFile(m_fixture->main));
+    QWidget *window = save ? static_cast<QWidget *>(&m_fixture->dialogs.saveChooser())
+                           : static_cast<QWidget *>(&m_fixture->dialogs.openChooser());
     window->show();
     QVERIFY(QTest::qWaitForWindowExposed(window));
 
@@ -242,25 +241,25 @@ void TestChoosers::listing()
     // A sub-folder is never listed, whatever its name.
     QDir().mkpath(kFolder + "/sub.qxc");
 
-    OpenFile &open = Windows::openFile(m_fixture->main);
-    QCOMPARE(entries(open.PatternSelector), kOpenFixed + names);
-    QCOMPARE(open.PatternSelector->currentIndex(), 0);
+    OpenFile &open = m_fixture->dialogs.openChooser();
+    QCOMPARE(entries(configurationList(&open)), kOpenFixed + names);
+    QCOMPARE(configurationList(&open)->currentIndex(), 0);
     // Every file listed: no note.
-    QVERIFY(open.UnlistedNote->isHidden());
+    QVERIFY(unlistedNote(&open)->isHidden());
 
-    SaveFile &save = Windows::saveFile(m_fixture->main);
-    QCOMPARE(entries(save.PatternSelector), kSaveFixed + names);
-    QCOMPARE(save.PatternSelector->currentIndex(), 0);
-    QVERIFY(save.UnlistedNote->isHidden());
+    SaveFile &save = m_fixture->dialogs.saveChooser();
+    QCOMPARE(entries(configurationList(&save)), kSaveFixed + names);
+    QCOMPARE(configurationList(&save)->currentIndex(), 0);
+    QVERIFY(unlistedNote(&save)->isHidden());
 
     // A refill sees files stored since, and empties the name box.
     storeFiles({"new.qxc"});
-    save.ModelToSave->setText("typed");
-    open.getFileList();
-    save.getFileList();
-    QVERIFY(entries(open.PatternSelector).contains("new"));
-    QVERIFY(entries(save.PatternSelector).contains("new"));
-    QCOMPARE(save.ModelToSave->text(), QString());
+    newNameEntry(&save)->setText("typed");
+    open.refillList();
+    save.refillList();
+    QVERIFY(entries(configurationList(&open)).contains("new"));
+    QVERIFY(entries(configurationList(&save)).contains("new"));
+    QCOMPARE(newNameEntry(&save)->text(), QString());
     QVERIFY(m_fixture->boxes.shown.isEmpty());
 }
 
@@ -271,10 +270,10 @@ void TestChoosers::folderThatCannotBeCreated()
     QVERIFY(blocker.open(QIODevice::WriteOnly));
     blocker.close();
 
-    OpenFile &open = Windows::openFile(m_fixture->main);
-    QCOMPARE(entries(open.PatternSelector), kOpenFixed);
-    SaveFile &save = Windows::saveFile(m_fixture->main);
-    QCOMPARE(entries(save.PatternSelector), kSaveFixed);
+    OpenFile &open = m_fixture->dialogs.openChooser();
+    QCOMPARE(entries(configurationList(&open)), kOpenFixed);
+    SaveFile &save = m_fixture->dialogs.saveChooser();
+    QCOMPARE(entries(configurationList(&save)), kSaveFixed);
 
     const QString error = listConfigurations().failure.value_or(Failure{}).description;
     QVERIFY(!error.isEmpty());
@@ -304,7 +303,7 @@ void TestChoosers::noteOnNamesThatAreNotUtf8()
     storeFiles({"Lobby.qxc", QString::fromUtf8("Caf\u00e9.qxc")});
     const QStringList names = {QString::fromUtf8("Caf\u00e9"), "Lobby"};
 
-    const Chooser c = chooser(m_fixture->main, save);
+    const Chooser c = chooser(m_fixture->dialogs, save);
     c.window->show();
     QVERIFY(QTest::qWaitForWindowExposed(c.window));
     QVERIFY(!c.note->isVisible());
@@ -367,7 +366,7 @@ void TestChoosers::noteIsHeard()
 #else
     QFETCH(bool, save);
     storeFiles({"Lobby.qxc"});
-    const Chooser c = chooser(m_fixture->main, save);
+    const Chooser c = chooser(m_fixture->dialogs, save);
     c.window->show();
     QVERIFY(QTest::qWaitForWindowExposed(c.window));
     QAccessibleInterface *list = QAccessible::queryAccessibleInterface(c.list);
@@ -410,15 +409,16 @@ void TestChoosers::openPick_data()
     QTest::addColumn<bool>("staysShown");
 
     // The list reads: the two fixed entries, then "", "Lobby" and "Select Config File".
-    const QStringList load = {"load_file patternConfigs/Lobby.qxc", "showMainWindow"};
-    const QStringList create = {"showMainWindow", "reloadMainForm"};
+    const QStringList load = {"loadConfiguration patternConfigs/Lobby.qxc", "showMainWindow"};
+    const QStringList create = {"showMainWindow", "startNewConfiguration"};
     QTest::newRow("prompt") << false << 0 << "Select Config File" << QStringList() << true;
     QTest::newRow("new at start-up")
         << false << 1 << "** Create new config file **" << create << false;
     QTest::newRow("new from main window")
         << true << 1 << "** Create new config file **" << create << false;
     QTest::newRow("empty name") << true << 2 << ""
-                                << QStringList{"load_file patternConfigs/.qxc", "showMainWindow"}
+                                << QStringList{"loadConfiguration patternConfigs/.qxc",
+                                               "showMainWindow"}
                                 << false;
     QTest::newRow("stored at start-up") << false << 3 << "Lobby" << load << false;
     QTest::newRow("stored from main window") << true << 3 << "Lobby" << load << false;
@@ -436,18 +436,18 @@ void TestChoosers::openPick()
     storeFiles({"Lobby.qxc", ".qxc", "Select Config File.qxc"});
     m_fixture->main.shown = mainShown;
 
-    OpenFile &open = Windows::openFile(m_fixture->main);
+    OpenFile &open = m_fixture->dialogs.openChooser();
     open.show();
-    QCOMPARE(open.PatternSelector->itemText(index), entry);
-    pickEntry(open.PatternSelector, index);
+    QCOMPARE(configurationList(&open)->itemText(index), entry);
+    pickEntry(configurationList(&open), index);
 
     QCOMPARE(m_fixture->main.calls, calls);
     QCOMPARE(open.isVisible(), staysShown);
     // An action puts the list back at position 0; a prompt's text leaves it where it is.
-    QCOMPARE(open.PatternSelector->currentIndex(), staysShown ? index : 0);
+    QCOMPARE(configurationList(&open)->currentIndex(), staysShown ? index : 0);
     // Hidden, not destroyed: the registry still holds the same window.
     deletePendingWindows();
-    QCOMPARE(Windows::existingOpenFile(), &open);
+    QCOMPARE(m_fixture->dialogs.existingOpenChooser(), &open);
     QVERIFY(m_fixture->boxes.shown.isEmpty());
 }
 
@@ -469,13 +469,13 @@ void TestChoosers::savePickOverwrite()
     QFETCH(bool, staysShown);
     storeFiles({"Lobby.qxc", "Stage.qxc"});
 
-    SaveFile &save = Windows::saveFile(m_fixture->main);
+    SaveFile &save = m_fixture->dialogs.saveChooser();
     save.show();
     QSignalSpy savedSpy(&save, &SaveFile::saved);
     QSignalSpy goneSpy(&save, &SaveFile::noLongerShown);
-    save.ModelToSave->setText("typed");
+    newNameEntry(&save)->setText("typed");
     m_fixture->boxes.answers << answer;
-    pickEntry(save.PatternSelector, "Stage");
+    pickEntry(configurationList(&save), "Stage");
 
     QCOMPARE(m_fixture->boxes.shown.size(), 1);
     QCOMPARE(m_fixture->boxes.shown[0].title, QString("Save File"));
@@ -485,17 +485,17 @@ void TestChoosers::savePickOverwrite()
 
     QCOMPARE(contents("patternConfigs/Stage.qxc"),
              written ? m_fixture->main.configuration : QByteArray());
-    QCOMPARE(m_fixture->main.calls.contains("save_file patternConfigs/Stage.qxc"), written);
+    QCOMPARE(m_fixture->main.calls.contains("saveConfiguration patternConfigs/Stage.qxc"), written);
     QCOMPARE(savedSpy.size(), written ? 1 : 0);
     QCOMPARE(save.isVisible(), staysShown);
     QCOMPARE(goneSpy.size(), staysShown ? 0 : 1);
     if (!staysShown)
         QCOMPARE(goneSpy[0][0].toBool(), written);
-    QCOMPARE(save.PatternSelector->currentIndex(), 0);
-    QCOMPARE(save.ModelToSave->text(), QString());
+    QCOMPARE(configurationList(&save)->currentIndex(), 0);
+    QCOMPARE(newNameEntry(&save)->text(), QString());
     // The list's answers hide the chooser at most; it is kept.
     deletePendingWindows();
-    QCOMPARE(Windows::existingSaveFile(), &save);
+    QCOMPARE(m_fixture->dialogs.existingSaveChooser(), &save);
 }
 
 void TestChoosers::savePickWithoutQuestion_data()
@@ -509,18 +509,18 @@ void TestChoosers::savePickWithoutQuestion()
 {
     QFETCH(QString, entry);
     storeFiles({"Gone.qxc"});
-    SaveFile &save = Windows::saveFile(m_fixture->main);
+    SaveFile &save = m_fixture->dialogs.saveChooser();
     save.show();
     QVERIFY(QFile::remove("patternConfigs/Gone.qxc"));
-    save.ModelToSave->setText("typed");
+    newNameEntry(&save)->setText("typed");
 
-    pickEntry(save.PatternSelector, entry);
+    pickEntry(configurationList(&save), entry);
 
     QVERIFY(m_fixture->boxes.shown.isEmpty());
     QVERIFY(m_fixture->main.calls.isEmpty());
     QVERIFY(save.isVisible());
-    QCOMPARE(save.PatternSelector->currentIndex(), 0);
-    QCOMPARE(save.ModelToSave->text(), QString());
+    QCOMPARE(configurationList(&save)->currentIndex(), 0);
+    QCOMPARE(newNameEntry(&save)->text(), QString());
     QVERIFY(!QFile::exists("patternConfigs/Gone.qxc"));
 }
 
@@ -559,21 +559,22 @@ void TestChoosers::saveNew()
     const QString path = "patternConfigs/" + file;
     const QByteArray before = contents(path);
 
-    QPointer<SaveFile> save = &Windows::saveFile(m_fixture->main);
+    QPointer<SaveFile> save = &m_fixture->dialogs.saveChooser();
     save->show();
     QSignalSpy savedSpy(save.data(), &SaveFile::saved);
     QSignalSpy goneSpy(save.data(), &SaveFile::noLongerShown);
-    QTest::keyClicks(save->ModelToSave, name);
-    QCOMPARE(save->ModelToSave->text(), name);
+    QTest::keyClicks(newNameEntry(save), name);
+    QCOMPARE(newNameEntry(save)->text(), name);
     m_fixture->boxes.answers = answers;
-    QTest::mouseClick(save->SaveNew, Qt::LeftButton);
+    QTest::mouseClick(saveButton(save), Qt::LeftButton);
 
     // A question only for an existing file.
     QCOMPARE(m_fixture->boxes.shown.size(), answers.size());
     if (!answers.isEmpty())
         QCOMPARE(m_fixture->boxes.shown[0].text,
                  "Do you wish to overwrite the existing file '" + name + "'");
-    QCOMPARE(m_fixture->main.calls, saveCalled ? QStringList{"save_file " + path} : QStringList());
+    QCOMPARE(m_fixture->main.calls,
+             saveCalled ? QStringList{"saveConfiguration " + path} : QStringList());
     QCOMPARE(contents(path), written ? m_fixture->main.configuration : before);
     QCOMPARE(savedSpy.size(), written ? 1 : 0);
     QCOMPARE(goneSpy.size(), 1);
@@ -581,9 +582,9 @@ void TestChoosers::saveNew()
 
     // Every outcome closes the chooser; the next Save gets a new one.
     QVERIFY(!save->isVisible());
-    QCOMPARE(save->PatternSelector->currentIndex(), 0);
-    QCOMPARE(save->ModelToSave->text(), QString());
-    QCOMPARE(Windows::existingSaveFile(), nullptr);
+    QCOMPARE(configurationList(save)->currentIndex(), 0);
+    QCOMPARE(newNameEntry(save)->text(), QString());
+    QCOMPARE(m_fixture->dialogs.existingSaveChooser(), nullptr);
     deletePendingWindows();
     QVERIFY(save.isNull());
 }
@@ -591,12 +592,12 @@ void TestChoosers::saveNew()
 void TestChoosers::emptyName()
 {
     storeFiles({"Lobby.qxc"});
-    SaveFile &save = Windows::saveFile(m_fixture->main);
+    SaveFile &save = m_fixture->dialogs.saveChooser();
     save.show();
     QSignalSpy goneSpy(&save, &SaveFile::noLongerShown);
-    save.PatternSelector->setCurrentIndex(1);
+    configurationList(&save)->setCurrentIndex(1);
 
-    QTest::mouseClick(save.SaveNew, Qt::LeftButton);
+    QTest::mouseClick(saveButton(&save), Qt::LeftButton);
 
     QCOMPARE(m_fixture->boxes.shown.size(), 1);
     QCOMPARE(m_fixture->boxes.shown[0].text, QString("Please enter a Pattern Configuration name"));
@@ -605,8 +606,8 @@ void TestChoosers::emptyName()
     QVERIFY(m_fixture->main.calls.isEmpty());
     QVERIFY(save.isVisible());
     QCOMPARE(goneSpy.size(), 0);
-    QCOMPARE(save.PatternSelector->currentIndex(), 1);
-    QCOMPARE(Windows::existingSaveFile(), &save);
+    QCOMPARE(configurationList(&save)->currentIndex(), 1);
+    QCOMPARE(m_fixture->dialogs.existingSaveChooser(), &save);
 }
 
 void TestChoosers::typedNameIsRefused_data()
@@ -626,16 +627,16 @@ void TestChoosers::typedNameIsRefused()
 {
     QFETCH(QString, name);
     QDir().mkpath(kFolder + "/sub");
-    SaveFile &save = Windows::saveFile(m_fixture->main);
+    SaveFile &save = m_fixture->dialogs.saveChooser();
     save.show();
     QSignalSpy goneSpy(&save, &SaveFile::noLongerShown);
     const QStringList filesBefore = filesBelowWorkingDir();
 
     // Control characters cannot be typed, only pasted.
     QGuiApplication::clipboard()->setText(name);
-    QTest::keyClick(save.ModelToSave, Qt::Key_V, Qt::ControlModifier);
-    QCOMPARE(save.ModelToSave->text(), name);
-    QTest::mouseClick(save.SaveNew, Qt::LeftButton);
+    QTest::keyClick(newNameEntry(&save), Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(newNameEntry(&save)->text(), name);
+    QTest::mouseClick(saveButton(&save), Qt::LeftButton);
 
     QCOMPARE(m_fixture->boxes.shown.size(), 1);
     QCOMPARE(m_fixture->boxes.shown[0].text,
@@ -646,7 +647,7 @@ void TestChoosers::typedNameIsRefused()
     QVERIFY(!QFile::exists("/tmp/qx40-outside.qxc"));
     QVERIFY(save.isVisible());
     QCOMPARE(goneSpy.size(), 0);
-    QCOMPARE(save.ModelToSave->text(), name);
+    QCOMPARE(newNameEntry(&save)->text(), name);
 }
 
 void TestChoosers::cancelAndCloseBox_data()
@@ -678,14 +679,14 @@ void TestChoosers::cancelAndCloseBox()
     QPushButton *cancel = nullptr;
     std::unique_ptr<QSignalSpy> goneSpy;
     if (save) {
-        SaveFile &chooser = Windows::saveFile(m_fixture->main);
+        SaveFile &chooser = m_fixture->dialogs.saveChooser();
         goneSpy = std::make_unique<QSignalSpy>(&chooser, &SaveFile::noLongerShown);
         window = &chooser;
-        cancel = chooser.CancelButton;
+        cancel = cancelButton(&chooser);
     } else {
-        OpenFile &chooser = Windows::openFile(m_fixture->main);
+        OpenFile &chooser = m_fixture->dialogs.openChooser();
         window = &chooser;
-        cancel = chooser.CancelButton;
+        cancel = cancelButton(&chooser);
     }
     window->show();
     QVERIFY(QTest::qWaitForWindowExposed(window));
@@ -696,8 +697,8 @@ void TestChoosers::cancelAndCloseBox()
         QTest::mouseClick(cancel, Qt::LeftButton);
 
     QVERIFY(!window->isVisible());
-    QCOMPARE(save ? static_cast<QWidget *>(Windows::existingSaveFile())
-                  : static_cast<QWidget *>(Windows::existingOpenFile()),
+    QCOMPARE(save ? static_cast<QWidget *>(m_fixture->dialogs.existingSaveChooser())
+                  : static_cast<QWidget *>(m_fixture->dialogs.existingOpenChooser()),
              nullptr);
     deletePendingWindows();
     QVERIFY(window.isNull());
@@ -712,17 +713,17 @@ void TestChoosers::cancelAndCloseBox()
 void TestChoosers::reopenedSaveChooserStartsUnsaved()
 {
     storeFiles({"Lobby.qxc"});
-    SaveFile &save = Windows::saveFile(m_fixture->main);
+    SaveFile &save = m_fixture->dialogs.saveChooser();
     save.show();
     QSignalSpy goneSpy(&save, &SaveFile::noLongerShown);
 
     m_fixture->boxes.answers << QMessageBox::Yes;
-    pickEntry(save.PatternSelector, "Lobby");
+    pickEntry(configurationList(&save), "Lobby");
     QVERIFY(!save.isVisible());
     // Shown again by the next Save, then left with Cancel: nothing saved this time.
-    save.getFileList();
+    save.refillList();
     save.show();
-    QTest::mouseClick(save.CancelButton, Qt::LeftButton);
+    QTest::mouseClick(cancelButton(&save), Qt::LeftButton);
 
     QCOMPARE(goneSpy.size(), 2);
     QCOMPARE(goneSpy[0][0].toBool(), true);

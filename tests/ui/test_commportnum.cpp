@@ -8,7 +8,6 @@
 #include "ui/commportnum.h"
 #include "ui/openfile.h"
 #include "ui/savefile.h"
-#include "ui/windowregistry.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -48,7 +47,7 @@ private:
 
 void TestCommPortNum::init()
 {
-    // The main window starts shown, as its Form_Load leaves it; the port window hides it.
+    // The main window starts shown, as its initialisation leaves it; the port window hides it.
     m_fixture = std::make_unique<SmallWindowFixture>();
     QVERIFY(m_fixture->dir.isValid());
     m_probes = 0;
@@ -67,7 +66,7 @@ void TestCommPortNum::cleanup()
 
 CommPortNum &TestCommPortNum::createWindow()
 {
-    CommPortNum &window = Windows::commPortNum(m_fixture->main);
+    CommPortNum &window = m_fixture->dialogs.portWindow();
     window.show();
     return window;
 }
@@ -79,18 +78,18 @@ void TestCommPortNum::formLoad()
     QCOMPARE(m_fixture->main.calls, QStringList{"hideMainWindow"});
     QVERIFY(!m_fixture->main.shown);
     QCOMPARE(m_probes, 1);
-    QCOMPARE(entries(window.CommPortList),
+    QCOMPARE(entries(portList(&window)),
              (QStringList{"Select a Com Port", "COM1  available", "COM3  (not available)",
                           "COM12  available"}));
-    QCOMPARE(window.CommPortList->currentIndex(), 0);
+    QCOMPARE(portList(&window)->currentIndex(), 0);
     for (int i = 0; i < kFakePorts.size(); ++i)
-        QCOMPARE(window.CommPortList->itemData(i + 1, Qt::ToolTipRole).toString(),
+        QCOMPARE(portList(&window)->itemData(i + 1, Qt::ToolTipRole).toString(),
                  kFakePorts[i].tooltip);
-    QCOMPARE(window.Label1->text(),
+    QCOMPARE(portPrompt(&window)->text(),
              QString("Which com port will the QX-40 be connected to for programming?"));
     QVERIFY(m_fixture->boxes.shown.isEmpty());
     // The same window for the whole run.
-    QCOMPARE(&Windows::commPortNum(m_fixture->main), &window);
+    QCOMPARE(&m_fixture->dialogs.portWindow(), &window);
     QCOMPARE(m_probes, 1);
 }
 
@@ -101,13 +100,13 @@ void TestCommPortNum::looks()
 
     QCOMPARE(window.windowTitle(), QString("Comm Port Selection"));
     verifyFixedWindow(&window, QSize(283, 94));
-    QVERIFY(window.Label1->font().bold());
-    QCOMPARE(window.Label1->font().pointSizeF(), 9.75);
-    QVERIFY(window.Label1->wordWrap());
-    QVERIFY(window.CommPortList->font().bold());
-    QCOMPARE(window.CommPortList->font().pointSizeF(), 8.25);
-    QVERIFY(!window.CommPortList->isEditable());
-    QCOMPARE(window.focusWidget(), static_cast<QWidget *>(window.CommPortList));
+    QVERIFY(portPrompt(&window)->font().bold());
+    QCOMPARE(portPrompt(&window)->font().pointSizeF(), 9.75);
+    QVERIFY(portPrompt(&window)->wordWrap());
+    QVERIFY(portList(&window)->font().bold());
+    QCOMPARE(portList(&window)->font().pointSizeF(), 8.25);
+    QVERIFY(!portList(&window)->isEditable());
+    QCOMPARE(window.focusWidget(), static_cast<QWidget *>(portList(&window)));
 }
 
 void TestCommPortNum::pickFreePort()
@@ -115,16 +114,16 @@ void TestCommPortNum::pickFreePort()
     CommPortNum &window = createWindow();
     m_fixture->main.calls.clear();
 
-    pickEntry(window.CommPortList, "COM12  available");
+    pickEntry(portList(&window), "COM12  available");
 
     QCOMPARE(m_fixture->main.calls, QStringList{"setCommPort 12"});
     QVERIFY(!window.isVisible());
-    OpenFile *open = Windows::existingOpenFile();
+    OpenFile *open = m_fixture->dialogs.existingOpenChooser();
     QVERIFY(open);
     QVERIFY(open->isVisible());
     // Hidden, not closed: it stays until the program ends.
     deletePendingWindows();
-    QCOMPARE(Windows::existingCommPortNum(), &window);
+    QCOMPARE(m_fixture->dialogs.existingPortWindow(), &window);
     QVERIFY(m_fixture->boxes.shown.isEmpty());
 }
 
@@ -133,19 +132,19 @@ void TestCommPortNum::pickBusyPort()
     CommPortNum &window = createWindow();
     m_fixture->main.calls.clear();
 
-    pickEntry(window.CommPortList, "COM3  (not available)");
+    pickEntry(portList(&window), "COM3  (not available)");
 
     QCOMPARE(m_fixture->boxes.shown.size(), 1);
     QCOMPARE(m_fixture->boxes.shown[0].text, QString("Please choose an AVAILABLE port"));
     QCOMPARE(m_fixture->boxes.shown[0].title, QString("QX-40"));
     QCOMPARE(m_fixture->boxes.shown[0].buttons, MessageBoxes::Buttons::Ok);
-    QCOMPARE(window.CommPortList->currentText(), QString("Select a Com Port"));
+    QCOMPARE(portList(&window)->currentText(), QString("Select a Com Port"));
     QVERIFY(m_fixture->main.calls.isEmpty());
     QVERIFY(window.isVisible());
-    QCOMPARE(Windows::existingOpenFile(), nullptr);
+    QCOMPARE(m_fixture->dialogs.existingOpenChooser(), nullptr);
     // Why it is busy stays in view after the list went back to the prompt.
-    QCOMPARE(window.PortStatus->text(), QString("/dev/ttyS2: held by another program"));
-    QVERIFY(window.PortStatus->isVisible());
+    QCOMPARE(portStatus(&window)->text(), QString("/dev/ttyS2: held by another program"));
+    QVERIFY(portStatus(&window)->isVisible());
 }
 
 void TestCommPortNum::pickPrompt()
@@ -153,19 +152,19 @@ void TestCommPortNum::pickPrompt()
     CommPortNum &window = createWindow();
     m_fixture->main.calls.clear();
 
-    pickEntry(window.CommPortList, 0);
+    pickEntry(portList(&window), 0);
 
     QVERIFY(m_fixture->main.calls.isEmpty());
     QVERIFY(m_fixture->boxes.shown.isEmpty());
     QVERIFY(window.isVisible());
-    QCOMPARE(Windows::existingOpenFile(), nullptr);
+    QCOMPARE(m_fixture->dialogs.existingOpenChooser(), nullptr);
 }
 
 void TestCommPortNum::noPorts()
 {
     CommPortNum::setPortSource([] { return QList<PortEntry>(); });
     CommPortNum &window = createWindow();
-    QCOMPARE(entries(window.CommPortList), QStringList{"Select a Com Port"});
+    QCOMPARE(entries(portList(&window)), QStringList{"Select a Com Port"});
 }
 
 void TestCommPortNum::closeWindow_data()
@@ -190,7 +189,7 @@ void TestCommPortNum::closeWindow()
     QVERIFY(window->close());
 
     QCOMPARE(m_fixture->main.calls, calls);
-    QCOMPARE(Windows::existingCommPortNum(), nullptr);
+    QCOMPARE(m_fixture->dialogs.existingPortWindow(), nullptr);
     deletePendingWindows();
     QVERIFY(window.isNull());
 }
@@ -198,27 +197,28 @@ void TestCommPortNum::closeWindow()
 void TestCommPortNum::leavingAtStartUpClosesEverything()
 {
     // The main window's shutdown closes the other windows, as the real one does.
-    m_fixture->main.onClose = [] {
-        for (QWidget *window : std::initializer_list<QWidget *>{Windows::existingOpenFile(),
-                                                                Windows::existingSaveFile(),
-                                                                Windows::existingCommPortNum()}) {
+    Dialogs &dialogs = m_fixture->dialogs;
+    m_fixture->main.onClose = [&dialogs] {
+        for (QWidget *window : std::initializer_list<QWidget *>{dialogs.existingOpenChooser(),
+                                                                dialogs.existingSaveChooser(),
+                                                                dialogs.existingPortWindow()}) {
             if (window)
                 window->close();
         }
     };
     QPointer<CommPortNum> port = &createWindow();
-    pickEntry(port->CommPortList, "COM1  available");
-    QPointer<OpenFile> open = Windows::existingOpenFile();
+    pickEntry(portList(port), "COM1  available");
+    QPointer<OpenFile> open = m_fixture->dialogs.existingOpenChooser();
     QVERIFY(open && open->isVisible());
     QVERIFY(!port->isVisible());
     QVERIFY(!m_fixture->main.shown);
     m_fixture->main.calls.clear();
 
-    QTest::mouseClick(open->CancelButton, Qt::LeftButton);
+    QTest::mouseClick(cancelButton(open), Qt::LeftButton);
 
     QCOMPARE(m_fixture->main.calls.first(), QString("closeMainWindow"));
-    QCOMPARE(Windows::existingOpenFile(), nullptr);
-    QCOMPARE(Windows::existingCommPortNum(), nullptr);
+    QCOMPARE(m_fixture->dialogs.existingOpenChooser(), nullptr);
+    QCOMPARE(m_fixture->dialogs.existingPortWindow(), nullptr);
     deletePendingWindows();
     QVERIFY(open.isNull());
     QVERIFY(port.isNull());

@@ -57,11 +57,7 @@ private slots:
 
 void TestKeys::cleanup()
 {
-    delete Windows::existingHelpForm();
-    delete Windows::existingOpenFile();
-    delete Windows::existingSaveFile();
-    delete Windows::existingCommPortNum();
-    deletePendingWindows();
+    closeLeftOverHelp();
 }
 
 void TestKeys::escapeClosesSummaryAndHelp_data()
@@ -103,9 +99,9 @@ void TestKeys::escapeCancelsAChooser()
     f.main.shown = mainShown;
     QPointer<QWidget> window;
     if (chooser == "open")
-        window = &Windows::openFile(f.main);
+        window = &f.dialogs.openChooser();
     else
-        window = &Windows::saveFile(f.main);
+        window = &f.dialogs.saveChooser();
     activate(window);
     QTest::keyClick(window->focusWidget(), Qt::Key_Escape);
     QVERIFY(gone(window));
@@ -116,13 +112,13 @@ void TestKeys::escapeCancelsAChooser()
 void TestKeys::returnSavesUnderTheTypedName()
 {
     SmallWindowFixture f;
-    QPointer<SaveFile> chooser = &Windows::saveFile(f.main);
+    QPointer<SaveFile> chooser = &f.dialogs.saveChooser();
     activate(chooser);
-    QTest::keyClick(chooser->PatternSelector, Qt::Key_Tab);
-    QCOMPARE(chooser->focusWidget(), chooser->ModelToSave);
-    QTest::keyClicks(chooser->ModelToSave, "Lobby");
-    QTest::keyClick(chooser->ModelToSave, Qt::Key_Return);
-    QCOMPARE(f.main.calls, QStringList{"save_file patternConfigs/Lobby.qxc"});
+    QTest::keyClick(configurationList(chooser), Qt::Key_Tab);
+    QCOMPARE(chooser->focusWidget(), newNameEntry(chooser));
+    QTest::keyClicks(newNameEntry(chooser), "Lobby");
+    QTest::keyClick(newNameEntry(chooser), Qt::Key_Return);
+    QCOMPARE(f.main.calls, QStringList{"saveConfiguration patternConfigs/Lobby.qxc"});
     QVERIFY(gone(chooser));
 }
 
@@ -132,10 +128,10 @@ void TestKeys::returnInTheOpenChooserCancelsNothing()
 {
     SmallWindowFixture f;
     f.main.shown = false;
-    QPointer<OpenFile> chooser = &Windows::openFile(f.main);
+    QPointer<OpenFile> chooser = &f.dialogs.openChooser();
     activate(chooser);
-    for (QWidget *control : {static_cast<QWidget *>(chooser->PatternSelector),
-                             static_cast<QWidget *>(chooser->CancelButton)}) {
+    for (QWidget *control : {static_cast<QWidget *>(configurationList(chooser)),
+                             static_cast<QWidget *>(cancelButton(chooser))}) {
         control->setFocus();
         QTest::keyClick(control, Qt::Key_Return);
         QVERIFY(!gone(chooser));

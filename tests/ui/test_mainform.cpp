@@ -8,7 +8,6 @@
 #include "support/tempworkingdir.h"
 #include "support/windowhelpers.h"
 #include "ui/savefile.h"
-#include "ui/windowregistry.h"
 
 #include <QAction>
 #include <QProgressBar>
@@ -56,7 +55,7 @@ void TestMainForm::reinitialisationRestoresEverything()
     QTest::keyClicks(f.serOutText, "S");
     f.hexText->setText("41");
 
-    f.form.reloadMainForm();
+    f.form.startNewConfiguration();
 
     for (int n = 1; n <= kItemCount; ++n) {
         QCOMPARE(f.form.document().configuration().table.item(n).elementCount(), 0);
@@ -112,7 +111,7 @@ void TestMainForm::loadShowsTheFile()
 {
     MainFormFixture f;
     QTest::keyClick(f.buttonCombo, Qt::Key_End);
-    f.form.load_file(QStringLiteral(QX40_FIXTURES_DIR "/worked-example.qxc"));
+    f.form.loadConfiguration(QStringLiteral(QX40_FIXTURES_DIR "/worked-example.qxc"));
     QVERIFY(f.boxes.shown.isEmpty());
     QCOMPARE(f.form.currentItem(), 1);
     QCOMPARE(f.buttonCombo->currentIndex(), 0);
@@ -133,7 +132,7 @@ void TestMainForm::saveMakesFileCurrent()
     QTest::keyClick(f.buttonCombo, Qt::Key_End);
     MainFormFixture::pick(f.startupCondition, 1);
     const QString path = dir.filePath("Lobby.qxc");
-    QVERIFY(f.form.save_file(path));
+    QVERIFY(f.form.saveConfiguration(path));
     QCOMPARE(f.form.windowTitle(), QString("Lobby.qxc  -  QX-40"));
     QCOMPARE(f.form.document().currentFilePath(), path);
     QFile saved(path);
@@ -142,7 +141,7 @@ void TestMainForm::saveMakesFileCurrent()
     QVERIFY(expected.open(QIODevice::ReadOnly));
     QCOMPARE(saved.readAll(), expected.readAll());
 
-    QVERIFY(!f.form.save_file(dir.filePath("missing-folder/Other.qxc")));
+    QVERIFY(!f.form.saveConfiguration(dir.filePath("missing-folder/Other.qxc")));
     QVERIFY(!f.boxes.shown.isEmpty());
     QCOMPARE(f.boxes.shown.last().title, QString("QX-40"));
     QCOMPARE(f.form.windowTitle(), QString("Lobby.qxc  -  QX-40"));
@@ -221,14 +220,13 @@ void TestMainForm::reinitialisationFocusesOpenSaveChooser()
 {
     MainFormFixture f;
     TempWorkingDir dir;
-    SaveFile &saveChooser = Windows::saveFile(f.form);
+    SaveFile &saveChooser = f.form.dialogs().saveChooser();
     saveChooser.show();
     QApplication::setActiveWindow(&f.form);
     QVERIFY(QTest::qWaitForWindowActive(&f.form));
-    f.form.reloadMainForm();
+    f.form.startNewConfiguration();
     QTRY_COMPARE(QApplication::activeWindow(), &saveChooser);
     QVERIFY(saveChooser.isVisible());
-    delete &saveChooser;
 }
 
 void TestMainForm::rectangleEndsAtItsCorners()

@@ -169,7 +169,7 @@ void TestMainFormEditing::tokenHoldingCarriageReturnShows()
 {
     // Item 1 holds one character element whose byte and token are both 13, as a file may.
     MainFormFixture f;
-    f.form.load_file(QStringLiteral(QX40_FIXTURES_DIR "/carriage-return-token.qxc"));
+    f.form.loadConfiguration(QStringLiteral(QX40_FIXTURES_DIR "/carriage-return-token.qxc"));
     QVERIFY(f.boxes.shown.isEmpty());
     const auto itemOneIsIntact = [&f] {
         const ActionItem &item = f.form.document().configuration().table.item(1);

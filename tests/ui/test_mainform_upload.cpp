@@ -357,7 +357,7 @@ void TestMainFormUpload::savesCurrentFileFirst()
     UploadFixture f;
     QVERIFY(f.startBox());
     const QString path = dir.filePath("Lobby.qxc");
-    QVERIFY(f.form.save_file(path));
+    QVERIFY(f.form.saveConfiguration(path));
     QTest::keyClicks(f.serOutText, "ON");
     MainFormFixture::pick(f.baudRate, 4);
     QTest::keyClick(f.buttonCombo, Qt::Key_End);
@@ -377,7 +377,7 @@ void TestMainFormUpload::failedSaveStopsBeforeSending()
     UploadFixture f;
     QVERIFY(f.startBox());
     // A missing file becomes current; its folder does not exist, so the save must fail.
-    f.form.load_file(dir.filePath("no-folder/Gone.qxc"));
+    f.form.loadConfiguration(dir.filePath("no-folder/Gone.qxc"));
     f.seen.clear();
     f.upload();
     QCOMPARE(f.seen.size(), 2);

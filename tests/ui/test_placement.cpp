@@ -43,15 +43,19 @@ private slots:
     void theSummaryKeepsItsCloseButtonInReach();
 };
 
+// The offscreen screen is the work area; Wine's desktop is the whole panel, its taskbar inside.
 void TestPlacement::theScreenIsScaled()
 {
-    if (QGuiApplication::platformName() != QLatin1String("offscreen"))
-        QSKIP("The display's own screen.");
     const QScreen *primary = QGuiApplication::primaryScreen();
-    QCOMPARE(primary->devicePixelRatio(), screen.scale);
+    QCOMPARE(primary->devicePixelRatio() * primary->logicalDotsPerInch() / 96, screen.scale);
+    const bool offscreen = QGuiApplication::platformName() == QLatin1String("offscreen");
+    const QSize wanted = offscreen ? screen.workArea() : screen.panel;
     const QSize device = primary->geometry().size() * screen.scale;
-    QVERIFY(qAbs(device.width() - screen.workArea().width()) <= screen.scale);
-    QVERIFY(qAbs(device.height() - screen.workArea().height()) <= screen.scale);
+    QVERIFY2(qAbs(device.width() - wanted.width()) <= screen.scale &&
+                 qAbs(device.height() - wanted.height()) <= screen.scale,
+             qPrintable(QStringLiteral("%1x%2").arg(device.width()).arg(device.height())));
+    if (!offscreen)
+        QVERIFY(primary->availableGeometry().height() < primary->geometry().height());
 }
 
 void TestPlacement::everyWindowOpensOnTheScreen_data()

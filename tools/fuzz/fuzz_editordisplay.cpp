@@ -85,7 +85,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     check(file.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
           file.write(input) == input.size());
     file.close();
-    g_editor->form.load_file(path);
+    g_editor->form.loadConfiguration(path);
     const qx40::Configuration &shown = g_editor->form.document().configuration();
     check(shown == read.configuration);
 

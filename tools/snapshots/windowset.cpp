@@ -6,11 +6,11 @@
 
 #include "ui/commportnum.h"
 #include "ui/configurationview.h"
+#include "ui/dialogs.h"
 #include "ui/helpform.h"
 #include "ui/mainform.h"
 #include "ui/openfile.h"
 #include "ui/savefile.h"
-#include "ui/windowregistry.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -110,11 +110,11 @@ WindowSet::WindowSet() : m_previousFolder(QDir::currentPath())
     showUploadUnderWay(&main);
 
     CommPortNum::setPortSource(widestPorts);
-    m_windows.append({QStringLiteral("ports"), &Windows::commPortNum(main)});
+    m_windows.append({QStringLiteral("ports"), &main.dialogs().portWindow()});
     CommPortNum::setPortSource(nullptr);
     storeUnlistedFiles(m_folder.path());
-    m_windows.append({QStringLiteral("open"), &Windows::openFile(main)});
-    m_windows.append({QStringLiteral("save"), &Windows::saveFile(main)});
+    m_windows.append({QStringLiteral("open"), &main.dialogs().openChooser()});
+    m_windows.append({QStringLiteral("save"), &main.dialogs().saveChooser()});
     m_windows.append({QStringLiteral("main"), &main});
     child<QPushButton>(&main, "ShowConfig")->click();
     m_windows.append({QStringLiteral("summary"), main.configurationView()});
@@ -124,10 +124,9 @@ WindowSet::WindowSet() : m_previousFolder(QDir::currentPath())
 
 WindowSet::~WindowSet()
 {
-    for (const Entry &entry : std::as_const(m_windows)) {
-        if (entry.window && entry.window != m_main.get())
-            delete entry.window;
-    }
+    // The main window takes the others with it; an open help would outlive it.
+    if (m_main && m_main->helpForm())
+        m_main->helpForm()->close();
     m_main.reset();
     if (m_folder.isValid())
         removeUnlistedFiles(m_folder.path());
