@@ -5,6 +5,7 @@
 #include "ui/commportnum.h"
 
 #include "model/constants.h"
+#include "texts/porttexts.h"
 #include "ui/mainwindowapi.h"
 #include "ui/openfile.h"
 #include "ui/usermessages.h"
@@ -31,16 +32,6 @@ CommPortNum::PortSource &portSource()
 }
 
 } // namespace
-
-std::int32_t OnlyNumbers(const QString &text)
-{
-    std::int32_t number = 0;
-    for (const QChar c : text) {
-        if (c >= QLatin1Char('0') && c <= QLatin1Char('9'))
-            number = number * 10 + (c.unicode() - '0');
-    }
-    return number;
-}
 
 void CommPortNum::setPortSource(PortSource source)
 {
@@ -88,11 +79,10 @@ void CommPortNum::Form_Load()
 void CommPortNum::addEntry(const PortEntry &entry)
 {
     const int index = CommPortList->count();
-    CommPortList->addItem(entry.text);
-    CommPortList->setItemData(index, entry.tooltip, Qt::ToolTipRole);
-    CommPortList->setItemData(index, OnlyNumbers(entry.text), kComNumberRole);
-    // An entry that says it is not available is refused, whatever else it says.
-    CommPortList->setItemData(index, !entry.text.contains(QLatin1String("not")), kAvailableRole);
+    CommPortList->addItem(portEntryText(entry));
+    CommPortList->setItemData(index, portEntryDetails(entry), Qt::ToolTipRole);
+    CommPortList->setItemData(index, entry.comPort, kComNumberRole);
+    CommPortList->setItemData(index, entry.probe.result == ProbeResult::Free, kAvailableRole);
 }
 
 void CommPortNum::CommPortList_Click()
