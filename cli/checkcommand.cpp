@@ -11,6 +11,7 @@
 #include "interruption.h"
 #include "messages.h"
 #include "output.h"
+#include "texts/filetexts.h"
 
 #include <QDir>
 #include <optional>
@@ -76,7 +77,7 @@ int runCheck(const QStringList &arguments)
                     verdict = QStringLiteral("OK, rewritten in the current layout");
                 } else {
                     verdict = QStringLiteral("older layout; not rewritten: ") +
-                              saved.failure->description;
+                              documentFailure(saved).value_or(Failure{}).description;
                     fileStatus = kWriteFailure;
                 }
             }

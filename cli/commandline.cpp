@@ -5,7 +5,6 @@
 #include "commandline.h"
 
 #include "exitstatus.h"
-#include "link/portnames.h"
 #include "model/constants.h"
 #include "output.h"
 #include "texts/versiontext.h"
@@ -67,14 +66,6 @@ std::optional<int> parseNumber(const QString &text, int min, int max)
     if (!ok || value < min || value > max)
         return std::nullopt;
     return value;
-}
-
-std::optional<int> parseComPort(const QString &text)
-{
-    QString number = text.trimmed();
-    if (number.startsWith(QLatin1String("COM"), Qt::CaseInsensitive))
-        number = number.mid(3);
-    return parseNumber(number, kFirstComPort, kLastComPort);
 }
 
 } // namespace qx40::cli

@@ -22,8 +22,6 @@ int usageError(const QString &message, const QString &subcommand);
 // "qx40-cli 1.2" and the copyright and licence, for --version and -V wherever they are given.
 QString versionLine();
 
-// A COM number from "3", "COM3" or "com3"; nothing unless it is 1 to 16.
-std::optional<int> parseComPort(const QString &text);
 // A whole number from min to max.
 std::optional<int> parseNumber(const QString &text, int min, int max);
 

@@ -9,6 +9,7 @@
 #include "config/configjson.h"
 #include "exitstatus.h"
 #include "messages.h"
+#include "texts/filetexts.h"
 #include "texts/usertexts.h"
 
 namespace qx40::cli {
@@ -22,7 +23,7 @@ ConfigInput unreadInput(const QString &path, const FileBytes &bytes)
     // The window's words for a missing file, else the system's reason.
     ConfigInput input;
     input.status = kFileUnreadable;
-    input.windowTexts << bytes.reason;
+    input.windowTexts << unreadReason(bytes);
     input.messages = fileMessages(shownName(path), input.windowTexts);
     return input;
 }

@@ -13,6 +13,7 @@
 #include "interruption.h"
 #include "messages.h"
 #include "output.h"
+#include "texts/filetexts.h"
 
 #include <QDir>
 
@@ -73,8 +74,8 @@ int runConvert(const QStringList &arguments)
 
     // The file is replaced whole or not at all; a signal waits until it is.
     Interruption interruption;
-    if (const std::optional<Failure> failed = saveFileData(out, data)) {
-        printErr(QStringLiteral("qx40-cli: ") + failed->description + QLatin1Char('\n'));
+    if (const std::optional<SaveFailure> failed = saveFileData(out, data)) {
+        printErr(QStringLiteral("qx40-cli: ") + saveFailureText(*failed) + QLatin1Char('\n'));
         return kWriteFailure;
     }
     if (interruption.takePending()) {

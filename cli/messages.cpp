@@ -4,7 +4,7 @@
 
 #include "messages.h"
 
-#include "link/portprobe.h"
+#include "texts/porttexts.h"
 #include "texts/usertexts.h"
 
 #include <QDir>

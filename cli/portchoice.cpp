@@ -46,7 +46,7 @@ std::optional<PortChoice> parsePortChoice(const QString &text)
     const auto comPort = parseComPort(trimmed);
     if (!comPort)
         return std::nullopt;
-    return PortChoice{QStringLiteral("COM") + QString::number(*comPort), *comPort};
+    return PortChoice{comPortName(*comPort), *comPort};
 }
 
 std::optional<QList<PortChoice>> portChoices(const QCommandLineParser &parser,

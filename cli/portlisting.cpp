@@ -5,6 +5,7 @@
 #include "portlisting.h"
 
 #include "link/portnames.h"
+#include "texts/porttexts.h"
 
 namespace qx40::cli {
 
@@ -28,7 +29,7 @@ bool isFree(const ListedPort &port)
 
 QString reason(const ListedPort &port)
 {
-    return port.probe.failure ? port.probe.failure->description : QString();
+    return port.probe.refusal ? refusalText(*port.probe.refusal) : QString();
 }
 } // namespace
 
@@ -37,12 +38,10 @@ QList<ListedPort> listPorts()
     const QList<PortDetails> system = systemPorts();
     QList<ListedPort> listed;
     QStringList numbered;
-    for (int n = kFirstComPort; n <= kLastComPort; ++n) {
-        const PortProbe probe = probePort(n);
-        if (!probe.device.isEmpty())
-            numbered << probe.device;
-        if (probe.result != ProbeResult::Absent)
-            listed.append({n, probe, detailsOf(probe.device, system)});
+    for (const PortEntry &entry : probeComPorts()) {
+        numbered << entry.probe.device;
+        if (entry.probe.result != ProbeResult::Absent)
+            listed.append({entry.comPort, entry.probe, detailsOf(entry.probe.device, system)});
     }
     for (const PortDetails &port : portsBeyond(system, numbered)) {
 #ifdef Q_OS_WIN
@@ -60,23 +59,21 @@ QList<ListedPort> listPorts()
 
 QString portLine(const ListedPort &port)
 {
+    const QString gap = QStringLiteral("  ");
     if (!port.probed)
-        return port.probe.device + QStringLiteral("  (not opened)");
-    const QString availability =
-        isFree(port) ? QStringLiteral("  available") : QStringLiteral("  (not available)");
-    const QString why = isFree(port) ? QString() : QStringLiteral("  ") + reason(port);
+        return port.probe.device + gap + notOpenedText();
+    const QString why = isFree(port) ? QString() : gap + reason(port);
     if (!port.comPort)
-        return port.probe.device + availability + why;
-    return (QStringLiteral("COM%1").arg(*port.comPort) + availability).leftJustified(23) +
-           port.probe.device + why;
+        return port.probe.device + gap + availabilityText(port.probe.result) + why;
+    // Lined up with the port window's entry text, which it starts with.
+    return portEntryText({*port.comPort, port.probe}).leftJustified(23) + port.probe.device + why;
 }
 
 QJsonObject portJson(const ListedPort &port)
 {
     return {
-        {QStringLiteral("port"), port.comPort
-                                     ? QJsonValue(QStringLiteral("COM%1").arg(*port.comPort))
-                                     : QJsonValue(QJsonValue::Null)},
+        {QStringLiteral("port"),
+         port.comPort ? QJsonValue(comPortName(*port.comPort)) : QJsonValue(QJsonValue::Null)},
         {QStringLiteral("available"),
          port.probed ? QJsonValue(isFree(port)) : QJsonValue(QJsonValue::Null)},
         {QStringLiteral("reason"), textOrNull(reason(port))},

@@ -4,9 +4,9 @@
 
 #include "progressdisplay.h"
 
-#include "link/progress.h"
 #include "output.h"
 #include "screencolumns.h"
+#include "texts/percenttext.h"
 
 namespace qx40::cli {
 

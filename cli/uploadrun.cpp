@@ -7,6 +7,7 @@
 #include "exitstatus.h"
 #include "link/porterror.h"
 #include "link/portprobe.h"
+#include "texts/porttexts.h"
 #include "texts/uploadoutcomes.h"
 
 namespace qx40::cli {
@@ -39,7 +40,8 @@ UploadRun::UploadRun(const PortChoice &port, const Configuration &configuration,
         noteStatus(kPortError);
         end();
     });
-    connect(&m_watch, &BoxWatch::held, this, [this](const QString &reason) { tellHeld(reason); });
+    connect(&m_watch, &BoxWatch::held, this,
+            [this](const PortRefusal &refusal) { tellHeld(refusalText(refusal)); });
     connect(&m_watch, &BoxWatch::failed, this, [this](const Failure &error) {
         emit problem(error.description, kPortNotAvailable);
         noteStatus(kPortNotAvailable);

@@ -21,22 +21,29 @@
 namespace qx40 {
 
 namespace {
-FileBytes unread(FileBytes::Status status, const QString &reason)
+FileBytes unread(FileBytes::Status status, const QString &systemReason = QString())
 {
     FileBytes bytes;
     bytes.status = status;
-    bytes.reason = reason;
+    bytes.systemReason = systemReason;
     return bytes;
 }
 
 FileBytes missing()
 {
-    return unread(FileBytes::Status::Missing, QStringLiteral("file does not exists"));
+    return unread(FileBytes::Status::Missing);
 }
 
 FileBytes notReadable()
 {
-    return unread(FileBytes::Status::CannotOpen, QStringLiteral("not a readable file"));
+    return unread(FileBytes::Status::NotAFile);
+}
+
+FileBytes tooLarge(qint64 largest)
+{
+    FileBytes bytes = unread(FileBytes::Status::TooLarge);
+    bytes.largest = largest;
+    return bytes;
 }
 
 // Opens a regular file at path for reading; anything else is refused before it is opened: a
@@ -82,10 +89,8 @@ FileBytes open(const QString &path, QFile &file)
 // Bounded even where the size is not known in advance (files that report size 0, pipes).
 FileBytes readUpTo(QFile &file, qint64 largest)
 {
-    const QString tooLarge =
-        QStringLiteral("it is larger than any configuration file (%1 bytes at most)").arg(largest);
     if (file.size() > largest)
-        return unread(FileBytes::Status::CannotOpen, tooLarge);
+        return tooLarge(largest);
     FileBytes bytes;
     for (;;) {
         const QByteArray chunk = file.read(largest + 1 - bytes.data.size());
@@ -95,7 +100,7 @@ FileBytes readUpTo(QFile &file, qint64 largest)
             break;
         bytes.data += chunk;
         if (bytes.data.size() > largest)
-            return unread(FileBytes::Status::CannotOpen, tooLarge);
+            return tooLarge(largest);
     }
     return bytes;
 }

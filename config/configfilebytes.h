@@ -14,11 +14,15 @@ namespace qx40 {
 // both refuse the same files.
 struct FileBytes
 {
-    enum class Status { Ok, Missing, CannotOpen, CannotRead };
+    // Why there are no bytes, for texts/ to word: no file at the path, something other than a
+    // plain file, more bytes than largest, or the system's refusal.
+    enum class Status { Ok, Missing, NotAFile, TooLarge, CannotOpen, CannotRead };
     Status status = Status::Ok;
     QByteArray data;
-    // Why there are no bytes, for the caller's message; empty when Ok.
-    QString reason;
+    // The system's own words for CannotOpen and CannotRead.
+    QString systemReason;
+    // The bound that a TooLarge file passed.
+    qint64 largest = 0;
 };
 
 FileBytes readConfigurationBytes(const QString &path);

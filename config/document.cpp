@@ -24,10 +24,11 @@ QString fileNamePart(const QString &path)
     return normalised.mid(normalised.lastIndexOf(QLatin1Char('/')) + 1);
 }
 
-Document::Outcome failure(int number, const QString &description)
+Document::Outcome unread(Document::Unread::Why why, const QString &path,
+                         const FileBytes &bytes = FileBytes())
 {
     Document::Outcome outcome;
-    outcome.failure = Failure{number, description};
+    outcome.unread = Document::Unread{why, QDir::toNativeSeparators(path), bytes};
     return outcome;
 }
 } // namespace
@@ -77,24 +78,19 @@ Document::Outcome Document::loadFile(const QString &path)
         return outcome;
     }
     const QFileInfo info(path);
-    const QString shown = QDir::toNativeSeparators(path);
-    const auto cannotOpen = [&shown](const QString &reason) {
-        return failure(0, QStringLiteral("Cannot open \"%1\": %2").arg(shown, reason));
-    };
     // A link could never be saved back, so it must not become the current file.
     if (info.isSymLink())
-        return cannotOpen(QStringLiteral("it is a link; only plain files in the library folder "
-                                         "are read"));
+        return unread(Unread::Why::Link, path);
     if (!info.exists() || info.isDir()) {
         // The path stays current, so the next upload creates the file there.
         m_currentFilePath = path;
         m_currentFileName.clear();
-        return failure(0, QStringLiteral("file does not exists"));
+        return unread(Unread::Why::Missing, path);
     }
 
     const FileBytes bytes = readConfigurationBytes(path);
     if (bytes.status != FileBytes::Status::Ok)
-        return cannotOpen(bytes.reason);
+        return unread(Unread::Why::Bytes, path, bytes);
 
     ReadOutcome read = readConfiguration(bytes.data);
     outcome.mayNotBeCompatible = read.mayNotBeCompatible;
@@ -111,7 +107,7 @@ Document::Outcome Document::loadFile(const QString &path)
     if (read.olderLayout) {
         const Outcome rewrite = saveFile(path);
         if (!rewrite.ok()) {
-            outcome.failure = rewrite.failure;
+            outcome.saveFailure = rewrite.saveFailure;
             outcome.failedRoutine = QLatin1String(kSaverName);
         }
     }
@@ -125,9 +121,9 @@ Document::Outcome Document::saveFile(const QString &path)
 
 Document::Outcome Document::saveFile(const QString &path, const Configuration &configuration)
 {
-    if (std::optional<Failure> failed = saveFileData(path, writeConfiguration(configuration))) {
+    if (std::optional<SaveFailure> failed = saveFileData(path, writeConfiguration(configuration))) {
         Outcome outcome;
-        outcome.failure = std::move(failed);
+        outcome.saveFailure = std::move(failed);
         return outcome;
     }
     makeCurrent(path);

@@ -4,6 +4,8 @@
 
 #pragma once
 
+#include "config/configfilebytes.h"
+#include "config/filesave.h"
 #include "model/configuration.h"
 #include "model/failure.h"
 
@@ -28,20 +30,34 @@ public:
     // "QX-40P" with no file, else "name  -  QX-40".
     const QString &caption() const { return m_caption; }
 
+    // A file that a load did not read at all, for texts/ to word: no file at the path, a link,
+    // or bytes that could not be read.
+    struct Unread
+    {
+        enum class Why { Missing, Link, Bytes };
+        Why why = Why::Missing;
+        QString path;    // as the user reads it
+        FileBytes bytes; // Bytes: why they could not be read
+    };
+
     struct Outcome
     {
         // The configuration was replaced by the file's.
         bool loaded = false;
         // The file's version calls for a compatibility notice.
         bool mayNotBeCompatible = false;
-        // Why the load or save failed. A save's failure carries its number, which callers
-        // that report it apart (the upload shows it in two boxes) read.
+        // Why the read failed.
         std::optional<Failure> failure;
+        // Why the save failed, or the rewrite of an older file that was loaded. It carries its
+        // number, which callers that report it apart (the upload shows it in two boxes) read.
+        std::optional<SaveFailure> saveFailure;
         // The routine a numbered failure's "Error Msg" line names; empty when the description
         // is shown alone.
         QString failedRoutine;
+        // Why a load read nothing.
+        std::optional<Unread> unread;
 
-        bool ok() const { return !failure; }
+        bool ok() const { return !failure && !saveFailure && !unread; }
     };
 
     // Makes the path current, reads the file and takes its configuration over only

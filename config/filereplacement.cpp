@@ -28,14 +28,16 @@ QString systemReason(int error)
     return QString::fromStdString(std::generic_category().message(error));
 }
 
-ReplacementFailure createFailure(const QString &reason)
+using Why = ReplacementFailure::Why;
+
+ReplacementFailure createFailure(const QString &systemReason, Why why = Why::System)
 {
-    return {ReplacementFailure::Stage::Create, reason};
+    return {ReplacementFailure::Stage::Create, why, systemReason};
 }
 
-ReplacementFailure writeFailure(const QString &reason)
+ReplacementFailure writeFailure(const QString &systemReason)
 {
-    return {ReplacementFailure::Stage::Write, reason};
+    return {ReplacementFailure::Stage::Write, Why::System, systemReason};
 }
 
 #ifdef Q_OS_UNIX
@@ -49,32 +51,32 @@ mode_t currentUmask()
 
 // Gives the new file the mode, owner and group of the one at path, looked at without following
 // a link. Refuses rather than hand another user's file to this one.
-std::optional<QString> keepAttributes(const QString &path, int handle)
+std::optional<ReplacementFailure> keepAttributes(const QString &path, int handle)
 {
     struct stat original = {};
     if (::lstat(toLocalBytes(path).constData(), &original) != 0) {
         if (errno != ENOENT)
-            return QStringLiteral("cannot read its permissions: ") + systemReason(errno);
+            return createFailure(systemReason(errno), Why::PermissionsUnreadable);
         if (::fchmod(handle, 0666 & ~currentUmask()) != 0)
-            return systemReason(errno);
+            return createFailure(systemReason(errno));
         return std::nullopt;
     }
     if (S_ISLNK(original.st_mode))
-        return QStringLiteral("it is a link; only plain files in the library folder are written");
+        return createFailure({}, Why::Link);
     if (!S_ISREG(original.st_mode))
-        return QStringLiteral("it is not a plain file");
+        return createFailure({}, Why::NotPlainFile);
     struct stat created = {};
     if (::fstat(handle, &created) != 0)
-        return systemReason(errno);
+        return createFailure(systemReason(errno));
     // Only what differs is changed: a user may keep a group of their own that they could not
     // give.
     const uid_t owner = original.st_uid == created.st_uid ? uid_t(-1) : original.st_uid;
     const gid_t group = original.st_gid == created.st_gid ? gid_t(-1) : original.st_gid;
     if ((owner != uid_t(-1) || group != gid_t(-1)) && ::fchown(handle, owner, group) != 0)
-        return QStringLiteral("its owner and group cannot be kept: ") + systemReason(errno);
+        return createFailure(systemReason(errno), Why::OwnerNotKept);
     // After the owner, whose change clears the set-user and set-group bits.
     if (::fchmod(handle, original.st_mode & 07777) != 0)
-        return QStringLiteral("its permissions cannot be kept: ") + systemReason(errno);
+        return createFailure(systemReason(errno), Why::PermissionsNotKept);
     return std::nullopt;
 }
 
@@ -101,8 +103,8 @@ std::optional<ReplacementFailure> replaceFile(const QString &path, const QByteAr
     if (!file.open())
         return createFailure(file.errorString());
     const int handle = file.handle();
-    if (const std::optional<QString> reason = keepAttributes(path, handle))
-        return createFailure(*reason);
+    if (std::optional<ReplacementFailure> refused = keepAttributes(path, handle))
+        return refused;
     errno = 0;
     if (file.write(data) != data.size() || !file.flush())
         return writeFailure(errno != 0 ? systemReason(errno) : file.errorString());

@@ -14,8 +14,20 @@ struct ReplacementFailure
 {
     // Whether the new file could not be made at all, or not written and put in place.
     enum class Stage { Create, Write };
-    Stage stage;
-    QString reason;
+    // The system's refusal, or what the save refused, for texts/ to word.
+    enum class Why {
+        System,
+        NameNotUtf8, // it would be written under another name
+        Link,
+        NotPlainFile,
+        PermissionsUnreadable, // those of the file it would replace
+        OwnerNotKept,
+        PermissionsNotKept,
+    };
+    Stage stage = Stage::Create;
+    Why why = Why::System;
+    // The system's own words; empty for a refusal that has none.
+    QString systemReason;
 };
 
 // Replaces the file at path with data, whole or not at all. The new file is written beside it

@@ -12,30 +12,23 @@
 
 namespace qx40 {
 
-std::optional<Failure> saveFileData(const QString &path, const QByteArray &data)
+std::optional<SaveFailure> saveFileData(const QString &path, const QByteArray &data)
 {
-    const QString shown = QDir::toNativeSeparators(path);
-    const auto cannotCreate = [&shown](const QString &reason) {
-        return Failure{kCannotCreate,
-                       QStringLiteral("Cannot create \"%1\": %2").arg(shown, reason)};
+    const auto refused = [&path](ReplacementFailure::Why why) {
+        return SaveFailure{QDir::toNativeSeparators(path),
+                           {ReplacementFailure::Stage::Create, why, {}}};
     };
     // Qt's file classes would write such a name under another one, beside the one meant.
     if (holdsRawBytes(path))
-        return cannotCreate(QStringLiteral("its name is not UTF-8; such a file is read but "
-                                           "never written"));
+        return refused(ReplacementFailure::Why::NameNotUtf8);
     // Said before anything is made; the replacement itself refuses a link that comes later.
     const QFileInfo info(path);
     if (info.isSymLink())
-        return cannotCreate(QStringLiteral("it is a link; only plain files in the library folder "
-                                           "are written"));
+        return refused(ReplacementFailure::Why::Link);
     if (info.exists() && !info.isFile())
-        return cannotCreate(QStringLiteral("it is not a plain file"));
-    const std::optional<ReplacementFailure> failed = replaceFile(path, data);
-    if (failed && failed->stage == ReplacementFailure::Stage::Create)
-        return cannotCreate(failed->reason);
-    if (failed)
-        return Failure{kCannotWrite,
-                       QStringLiteral("Cannot write \"%1\": %2").arg(shown, failed->reason)};
+        return refused(ReplacementFailure::Why::NotPlainFile);
+    if (std::optional<ReplacementFailure> failed = replaceFile(path, data))
+        return SaveFailure{QDir::toNativeSeparators(path), std::move(*failed)};
     return std::nullopt;
 }
 

@@ -93,8 +93,7 @@ Listing listConfigurations()
     const QString folder = libraryFolderPath();
     if (!QDir().mkpath(folder)) {
         listing.failure =
-            Failure{0, QStringLiteral("The configuration folder \"%1\" could not be created.")
-                           .arg(QDir::toNativeSeparators(folder))};
+            FolderFailure{FolderFailure::Kind::CannotCreate, QDir::toNativeSeparators(folder)};
         return listing;
     }
     const QFileInfo info(folder);
@@ -103,8 +102,7 @@ Listing listConfigurations()
         info.isDir() && info.isReadable() ? fileNames(folder) : std::nullopt;
     if (!files) {
         listing.failure =
-            Failure{0, QStringLiteral("The configuration folder \"%1\" could not be read.")
-                           .arg(QDir::toNativeSeparators(folder))};
+            FolderFailure{FolderFailure::Kind::CannotRead, QDir::toNativeSeparators(folder)};
         return listing;
     }
     const qsizetype extensionSize = dottedExtension().size();
@@ -119,19 +117,16 @@ Listing listConfigurations()
     return listing;
 }
 
-std::optional<Failure> nameRefusal(const QString &name)
+std::optional<NameRefusal> nameRefusal(const QString &name)
 {
     if (name.contains(QLatin1Char('/')) || name.contains(QLatin1Char('\\')) ||
         name == QLatin1String(".") || name == QLatin1String(".."))
-        return Failure{0, QStringLiteral("\"%1\" cannot be used as a configuration name: a name "
-                                         "may not contain / or \\ and may not be . or ..")
-                              .arg(name)};
+        return NameRefusal{NameRefusal::Kind::LeavesFolder, name};
     // A pasted NUL would cut the file name short; other control characters make names no list
     // can show.
     if (std::any_of(name.cbegin(), name.cend(),
                     [](QChar c) { return c.category() == QChar::Other_Control; }))
-        return Failure{0, QStringLiteral("A configuration name may not contain control "
-                                         "characters such as a line break, a tab or a NUL.")};
+        return NameRefusal{NameRefusal::Kind::ControlCharacter, name};
     return std::nullopt;
 }
 

@@ -4,8 +4,6 @@
 
 #pragma once
 
-#include "model/failure.h"
-
 #include <QString>
 #include <QStringList>
 #include <optional>
@@ -24,6 +22,14 @@ bool isListedFileName(const QString &fileName);
 // Ascending by character code; the given list is left as it was.
 QStringList sortCollection(const QStringList &names);
 
+// Why the library folder gave no listing; texts/ words it.
+struct FolderFailure
+{
+    enum class Kind { CannotCreate, CannotRead };
+    Kind kind = Kind::CannotRead;
+    QString folder; // as the user reads it
+};
+
 struct Listing
 {
     QStringList names; // configuration names, sorted, without ".qxc"
@@ -31,13 +37,20 @@ struct Listing
     // file can be read, but Qt's save would write it under another name (config/localbytes.h,
     // Document::saveFile). Always 0 on Windows, whose file names are UTF-16.
     int unlistedNames = 0;
-    std::optional<Failure> failure; // the folder could not be created or read
+    std::optional<FolderFailure> failure;
 };
 // Creates the folder when missing and lists its configurations.
 Listing listConfigurations();
 
-// Why a typed name cannot be saved in the library (it would leave the folder, or holds control
-// characters), or nothing.
-std::optional<Failure> nameRefusal(const QString &name);
+// Why a typed name cannot be saved in the library, for texts/ to word.
+struct NameRefusal
+{
+    // It would leave the folder, or holds control characters.
+    enum class Kind { LeavesFolder, ControlCharacter };
+    Kind kind = Kind::LeavesFolder;
+    QString name;
+};
+// Nothing for a name that may be saved.
+std::optional<NameRefusal> nameRefusal(const QString &name);
 
 } // namespace qx40

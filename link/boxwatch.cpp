@@ -74,7 +74,7 @@ void BoxWatch::openPort()
             // A glance at the ports by another program; the box cannot go unseen meanwhile,
             // as checks resume once the port is ours again.
             if (!m_held)
-                emit held(unavailableReason(m_device));
+                emit held(refusalOf(m_device));
             m_held = true;
             m_checking = false;
             m_timer.start(m_timings.replyTimeoutMs);

@@ -4,6 +4,7 @@
 
 #pragma once
 
+#include "link/portprobe.h"
 #include "link/serialport.h"
 #include "link/uploadtimings.h"
 
@@ -41,7 +42,7 @@ signals:
     void stayed();
     // Another program holds the port; the watch tries again each reply time-out. Once per
     // spell of being held.
-    void held(const QString &reason);
+    void held(const qx40::PortRefusal &refusal);
     // The port could not be opened for another reason than a missing device or another holder.
     void failed(const qx40::Failure &error);
 

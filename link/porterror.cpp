@@ -20,7 +20,7 @@ Failure portErrorFor(QSerialPort::SerialPortError error, const QString &text)
 
 Failure lineLostError(const QString &device)
 {
-    return {kLineLost, QStringLiteral("The connection to %1 was lost").arg(device)};
+    return {kLineLost, device};
 }
 
 } // namespace qx40

@@ -46,6 +46,23 @@ QString ruleDevice(int n)
 
 } // namespace
 
+QString comPortName(int n)
+{
+    return QLatin1String("COM") + QString::number(n);
+}
+
+std::optional<int> parseComPort(const QString &text)
+{
+    QString number = text.trimmed();
+    if (number.startsWith(QLatin1String("COM"), Qt::CaseInsensitive))
+        number = number.mid(3);
+    bool ok = false;
+    const int n = number.trimmed().toInt(&ok);
+    if (!ok || n < kFirstComPort || n > kLastComPort)
+        return std::nullopt;
+    return n;
+}
+
 QString defaultPortLinkFolder()
 {
     return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
@@ -73,7 +90,7 @@ QString portDevice(int n)
     if (n < kFirstComPort || n > kLastComPort)
         return {};
 #ifdef Q_OS_WIN
-    return QLatin1String("COM") + QString::number(n);
+    return comPortName(n);
 #else
     const QFileInfo link(portLinkPath(n));
     // A dangling link still pins the number: its device is away, so the port is absent.

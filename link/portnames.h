@@ -5,11 +5,17 @@
 #pragma once
 
 #include <QString>
+#include <optional>
 
 namespace qx40 {
 
 inline constexpr int kFirstComPort = 1;
 inline constexpr int kLastComPort = 16;
+
+// "COM3": a port's name on Windows, and the number as both programs show it.
+QString comPortName(int n);
+// The COM number from "3", "COM3" or "com3"; nothing unless it is 1 to 16.
+std::optional<int> parseComPort(const QString &text);
 
 // On Linux a folder of links named com1 to com16 pins any device to a COM number; it is
 // consulted before the fixed rule of portDevice(). The default is

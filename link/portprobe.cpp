@@ -35,12 +35,12 @@ PortProbe probeDevice(const QString &device)
     }
     if (portErrorFor(port.error(), port.errorString()).number == kPortInUse) {
         probe.result = ProbeResult::InUse;
-        probe.failure = Failure{kPortInUse, unavailableReason(probe.device)};
+        probe.refusal = refusalOf(probe.device);
     }
     return probe;
 }
 
-QString noPermissionReason(const QString &device)
+PortRefusal noPermissionRefusal(const QString &device)
 {
     const QFileInfo info(device);
     const QString group = info.group();
@@ -49,15 +49,9 @@ QString noPermissionReason(const QString &device)
     // Joining the group helps only where the group may read and write, and nobody is sent to
     // join root's.
     if ((info.permissions() & groupReadWrite) == groupReadWrite && !group.isEmpty() &&
-        group != QLatin1String("root")) {
-        return QStringLiteral("No permission to open %1: it belongs to the group \"%2\"; ask "
-                              "to be made a member of that group, then log in again.")
-            .arg(device, group);
-    }
-    return QStringLiteral("No permission to open %1: only its owner \"%2\" may open it; ask "
-                          "the administrator to give a group of yours access to it (a udev "
-                          "rule).")
-        .arg(device, info.owner());
+        group != QLatin1String("root"))
+        return {PortRefusal::Kind::NotInGroup, device, group, {}};
+    return {PortRefusal::Kind::OwnerOnly, device, {}, info.owner()};
 }
 
 namespace {
@@ -78,31 +72,29 @@ bool isHeldByAnotherProgram(const Failure &failure, const QString &device)
     return failure.number == kPortInUse && userMayOpen(device);
 }
 
-QString unavailableReason(const QString &device)
+PortRefusal refusalOf(const QString &device)
 {
     if (!userMayOpen(device))
-        return noPermissionReason(device);
-    return QStringLiteral("%1 is held by another program.").arg(device);
+        return noPermissionRefusal(device);
+    return {PortRefusal::Kind::Held, device, {}, {}};
+}
+
+QList<PortEntry> probeComPorts()
+{
+    QList<PortEntry> entries;
+    for (int n = kFirstComPort; n <= kLastComPort; ++n) {
+        PortProbe probe = probePort(n);
+        if (!probe.device.isEmpty())
+            entries.append({n, std::move(probe)});
+    }
+    return entries;
 }
 
 QList<PortEntry> fillPortList()
 {
-    QList<PortEntry> entries;
-    for (int n = kFirstComPort; n <= kLastComPort; ++n) {
-        const PortProbe probe = probePort(n);
-        const QString name = QLatin1String("COM") + QString::number(n);
-        switch (probe.result) {
-        case ProbeResult::Absent:
-            break;
-        case ProbeResult::Free:
-            entries.append({name + QLatin1String("  available"), probe.device});
-            break;
-        case ProbeResult::InUse:
-            // The reason names the device too.
-            entries.append({name + QLatin1String("  (not available)"), probe.failure->description});
-            break;
-        }
-    }
+    QList<PortEntry> entries = probeComPorts();
+    entries.removeIf(
+        [](const PortEntry &entry) { return entry.probe.result == ProbeResult::Absent; });
     return entries;
 }
 

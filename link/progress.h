@@ -6,14 +6,9 @@
 
 #include "model/configuration.h"
 
-#include <QString>
-
 namespace qx40 {
 
 // Bytes acknowledged by a complete upload: the items' lengths plus 36.
 int progressTotalFor(const Configuration &configuration);
-// progressCount / progressTotal * 100 rounded to two decimals, ties to even, shortest form:
-// "0", "2.78", "50", "100". The decimal separator is always a point.
-QString percentText(int progressCount, int progressTotal);
 
 } // namespace qx40

@@ -96,8 +96,7 @@ bool UploadEngine::start(const QString &device, const Configuration &configurati
     m_sequence.resetProgressCount();
 
     if (!baudRateBytes(configuration.baudRate)) {
-        finishLater({kUnsendableConfiguration,
-                     QStringLiteral("Unknown baud rate: ") + configuration.baudRate});
+        finishLater(Failure{kUnsendableConfiguration, configuration.baudRate});
         return true;
     }
     if (device.isEmpty()) {

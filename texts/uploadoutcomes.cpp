@@ -5,6 +5,7 @@
 #include "texts/uploadoutcomes.h"
 
 #include "texts/exitstatuses.h"
+#include "texts/porttexts.h"
 #include "texts/usertexts.h"
 
 #include <iterator>
@@ -44,7 +45,7 @@ UploadReport portBusy(const UploadOutcome &)
 UploadReport portError(const UploadOutcome &outcome)
 {
     return {{{errorNumberText(outcome.failure ? outcome.failure->number : 0), {}},
-             {errorMsgText(outcome.failure ? outcome.failure->description : QString()), {}}},
+             {errorMsgText(outcome.failure ? portFailureText(*outcome.failure) : QString()), {}}},
             -1};
 }
 

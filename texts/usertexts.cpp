@@ -5,6 +5,7 @@
 #include "texts/usertexts.h"
 
 #include "model/constants.h"
+#include "texts/filetexts.h"
 
 namespace qx40 {
 
@@ -101,7 +102,8 @@ QStringList readMessages(const ReadOutcome &outcome)
 
 QStringList documentMessages(const Document::Outcome &outcome)
 {
-    return shownInOrder(outcome.mayNotBeCompatible, outcome.failure, outcome.failedRoutine);
+    return shownInOrder(outcome.mayNotBeCompatible, documentFailure(outcome),
+                        outcome.failedRoutine);
 }
 
 QString invalidHexText()

@@ -5,6 +5,7 @@
 #include "ui/commportnum.h"
 
 #include "model/constants.h"
+#include "texts/porttexts.h"
 #include "ui/mainwindowapi.h"
 #include "ui/usermessages.h"
 #include "ui/windowlook.h"
@@ -29,16 +30,6 @@ CommPortNum::PortSource &portSource()
 }
 
 } // namespace
-
-std::int32_t OnlyNumbers(const QString &text)
-{
-    std::int32_t number = 0;
-    for (const QChar c : text) {
-        if (c >= QLatin1Char('0') && c <= QLatin1Char('9'))
-            number = number * 10 + (c.unicode() - '0');
-    }
-    return number;
-}
 
 void CommPortNum::setPortSource(PortSource source)
 {
@@ -86,11 +77,10 @@ void CommPortNum::listPorts()
 void CommPortNum::addEntry(const PortEntry &entry)
 {
     const int index = m_portList->count();
-    m_portList->addItem(entry.text);
-    m_portList->setItemData(index, entry.tooltip, Qt::ToolTipRole);
-    m_portList->setItemData(index, OnlyNumbers(entry.text), kComNumberRole);
-    // An entry that says it is not available is refused, whatever else it says.
-    m_portList->setItemData(index, !entry.text.contains(QLatin1String("not")), kAvailableRole);
+    m_portList->addItem(portEntryText(entry));
+    m_portList->setItemData(index, portEntryDetails(entry), Qt::ToolTipRole);
+    m_portList->setItemData(index, entry.comPort, kComNumberRole);
+    m_portList->setItemData(index, entry.probe.result == ProbeResult::Free, kAvailableRole);
 }
 
 void CommPortNum::onPortPicked()

@@ -7,16 +7,12 @@
 #include "link/portprobe.h"
 #include "ui/smallwindow.h"
 
-#include <cstdint>
 #include <functional>
 
 class QComboBox;
 class QLabel;
 
 namespace qx40 {
-
-// The number formed by the decimal digits of text: "COM12  available" gives 12.
-std::int32_t OnlyNumbers(const QString &text);
 
 // The port window, the first of the program: stores the chosen free port and moves on to the
 // open chooser.

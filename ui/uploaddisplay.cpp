@@ -5,6 +5,7 @@
 #include "ui/uploaddisplay.h"
 
 #include "config/document.h"
+#include "texts/percenttext.h"
 #include "ui/captions.h"
 #include "ui/usermessages.h"
 

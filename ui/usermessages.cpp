@@ -6,6 +6,7 @@
 
 #include "config/library.h"
 #include "link/uploadoutcome.h"
+#include "texts/filetexts.h"
 #include "texts/uploadmessages.h"
 #include "texts/usertexts.h"
 #include "ui/messageboxes.h"
@@ -52,14 +53,14 @@ void showNameMissing(QWidget *window)
 void showListingFailure(QWidget *window, const Listing &listing)
 {
     if (listing.failure)
-        showMessage(window, listing.failure->description);
+        showMessage(window, folderFailureText(*listing.failure));
 }
 
 bool refuseName(QWidget *window, const QString &name)
 {
-    const std::optional<Failure> refusal = nameRefusal(name);
+    const std::optional<NameRefusal> refusal = nameRefusal(name);
     if (refusal)
-        showMessage(window, refusal->description);
+        showMessage(window, nameRefusalText(*refusal));
     return refusal.has_value();
 }
 
@@ -71,8 +72,8 @@ void showDocumentOutcome(QWidget *window, const Document::Outcome &outcome)
 
 bool showSaveBeforeUpload(QWidget *window, const Document::Outcome &outcome)
 {
-    if (!outcome.ok())
-        showErrorReport(window, outcome.failure->number, outcome.failure->description);
+    if (const std::optional<Failure> failure = documentFailure(outcome))
+        showErrorReport(window, failure->number, failure->description);
     return outcome.ok();
 }
 

@@ -100,7 +100,9 @@ private slots:
 
 void TestFileCommands::init()
 {
-    CommPortNum::setPortSource([] { return QList<PortEntry>{{"COM1  available", "/dev/ttyS0"}}; });
+    CommPortNum::setPortSource([] {
+        return QList<PortEntry>{{1, {ProbeResult::Free, "/dev/ttyS0", std::nullopt}}};
+    });
 }
 
 void TestFileCommands::cleanup()

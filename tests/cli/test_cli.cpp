@@ -12,6 +12,7 @@
 #include "ptypeer.h"
 #include "support/bytenames.h"
 #include "support/configurations.h"
+#include "texts/porttexts.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -1082,7 +1083,7 @@ void TestCli::portsListsWhatThePortWindowLists()
     QCOMPARE(lines.size(), entries.size());
     QCOMPARE(lines.size(), 2);
     for (qsizetype i = 0; i < lines.size(); ++i)
-        QVERIFY2(lines.at(i).startsWith(entries.at(i).text.toLatin1() + ' '),
+        QVERIFY2(lines.at(i).startsWith(portEntryText(entries.at(i)).toLatin1() + ' '),
                  lines.at(i).constData());
     QVERIFY(lines.at(0).startsWith("COM5  available "));
     QVERIFY(lines.at(0).contains(p.freeBox->devicePath().toLatin1()));

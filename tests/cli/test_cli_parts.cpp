@@ -6,6 +6,7 @@
 #include "boxreport.h"
 #include "commandline.h"
 #include "config/localbytes.h"
+#include "link/portnames.h"
 #include "messages.h"
 #include "model/escapes.h"
 #include "portchoice.h"
@@ -135,7 +136,7 @@ void TestCliParts::comPorts()
 {
     QFETCH(QString, text);
     QFETCH(int, port);
-    QCOMPARE(parseComPort(text).value_or(0), port);
+    QCOMPARE(qx40::parseComPort(text).value_or(0), port);
 }
 
 void TestCliParts::progressBar_data()
@@ -313,7 +314,7 @@ ListedPort listedPort(std::optional<int> comPort, qx40::ProbeResult result, cons
     port.probe.result = result;
     port.probe.device = device;
     if (result == qx40::ProbeResult::InUse)
-        port.probe.failure = qx40::Failure{8005, device + " is held by another program."};
+        port.probe.refusal = qx40::PortRefusal{qx40::PortRefusal::Kind::Held, device, {}, {}};
     port.details.device = device;
     return port;
 }

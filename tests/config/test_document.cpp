@@ -8,6 +8,7 @@
 #include "support/configurations.h"
 #include "support/filecontents.h"
 #include "support/filesizelimit.h"
+#include "texts/filetexts.h"
 #include "texts/usertexts.h"
 
 #include <QTemporaryDir>
@@ -373,7 +374,7 @@ void TestDocument::olderVersionRewriteFails()
     }
     QVERIFY(!outcome.ok());
     QVERIFY(outcome.loaded);
-    QCOMPARE(outcome.failure->number, 21);
+    QCOMPARE(documentFailure(outcome)->number, 21);
     QCOMPARE(documentMessages(outcome).size(), 1);
     const QString message = documentMessages(outcome).first();
     QVERIFY2(message.startsWith("Error Number: 21\r\nError Msg   : Cannot write \"" + path + "\""),
@@ -478,17 +479,17 @@ void TestDocument::failedSaveChangesNothing()
         outcome = document.saveFile(path);
     }
     QVERIFY(!outcome.ok());
-    QCOMPARE(outcome.failure->number, errorNumber);
+    QCOMPARE(documentFailure(outcome)->number, errorNumber);
     const QString prefix = description + " \"" + QDir::toNativeSeparators(path) + "\": ";
 #ifdef Q_OS_UNIX
-    QCOMPARE(outcome.failure->description, prefix + reason);
+    QCOMPARE(documentFailure(outcome)->description, prefix + reason);
 #else
     // The system's own words, which differ between Windows' versions.
-    QVERIFY2(outcome.failure->description.startsWith(prefix) &&
-                 outcome.failure->description.size() > prefix.size(),
-             qPrintable(outcome.failure->description));
+    QVERIFY2(documentFailure(outcome)->description.startsWith(prefix) &&
+                 documentFailure(outcome)->description.size() > prefix.size(),
+             qPrintable(documentFailure(outcome)->description));
 #endif
-    QCOMPARE(documentMessages(outcome), QStringList{outcome.failure->description});
+    QCOMPARE(documentMessages(outcome), QStringList{documentFailure(outcome)->description});
     QVERIFY(Snapshot(document) == before);
     QCOMPARE(contents(m_dir->filePath("Lobby.qxc")), fixtures::read("worked-example.qxc"));
     QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files), QStringList{"Lobby.qxc"});
@@ -517,8 +518,8 @@ void TestDocument::fullDiskNamesTheCause()
     const QStringList left = QDir(small.path()).entryList(QDir::Files | QDir::Hidden);
     umount(where.constData());
     QVERIFY(!outcome.ok());
-    QCOMPARE(outcome.failure->number, 21);
-    QCOMPARE(outcome.failure->description,
+    QCOMPARE(documentFailure(outcome)->number, 21);
+    QCOMPARE(documentFailure(outcome)->description,
              "Cannot write \"" + path + "\": No space left on device");
     QCOMPARE(left, QStringList());
     QCOMPARE(document.currentFilePath(), QString());
@@ -568,7 +569,7 @@ void TestDocument::linksAreNeitherWrittenNorRead()
 
     const Document::Outcome saved = document.saveFile(link);
     QVERIFY(!saved.ok());
-    QCOMPARE(saved.failure->number, 20);
+    QCOMPARE(documentFailure(saved)->number, 20);
     QCOMPARE(documentMessages(saved), QStringList{"Cannot create \"" + link +
                                                   "\": it is a link; only plain "
                                                   "files in the library folder are written"});

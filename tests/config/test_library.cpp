@@ -4,6 +4,7 @@
 
 #include "config/library.h"
 #include "support/bytenames.h"
+#include "texts/filetexts.h"
 
 #include <QDir>
 #include <QFile>
@@ -219,7 +220,8 @@ void TestLibrary::folderThatCannotBeCreated()
     touch("patternConfigs");
     const Listing listing = listConfigurations();
     QVERIFY(listing.names.isEmpty());
-    const QString error = listing.failure.value_or(Failure{}).description;
+    QVERIFY(listing.failure);
+    const QString error = folderFailureText(*listing.failure);
     QVERIFY(error.contains("could not be created"));
     QVERIFY(error.contains("patternConfigs"));
 }
@@ -255,9 +257,9 @@ void TestLibrary::namesRefused()
 {
     QFETCH(QString, name);
     QFETCH(QString, reasonHolds);
-    const std::optional<Failure> refusal = nameRefusal(name);
+    const std::optional<NameRefusal> refusal = nameRefusal(name);
     const std::optional<QString> reason =
-        refusal ? std::optional<QString>(refusal->description) : std::nullopt;
+        refusal ? std::optional<QString>(nameRefusalText(*refusal)) : std::nullopt;
     QCOMPARE(reason.has_value(), !reasonHolds.isEmpty());
     if (reason)
         QVERIFY2(reason->contains(reasonHolds), qPrintable(*reason));

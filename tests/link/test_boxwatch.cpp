@@ -6,6 +6,7 @@
 #include "link/boxwatch.h"
 #include "link/upload.h"
 #include "support/linkfixture.h"
+#include "texts/porttexts.h"
 
 #include <QElapsedTimer>
 #include <QSignalSpy>
@@ -177,8 +178,8 @@ void TestBoxWatch::aPortHeldByAnotherProgramIsWaitedFor()
     QSignalSpy stayed(&watch, &BoxWatch::stayed);
     watch.start(box->devicePath());
     QVERIFY(held.wait(kLimitMs));
-    QVERIFY2(held.first().first().toString().contains("held by another program"),
-             qPrintable(held.first().first().toString()));
+    const QString reason = refusalText(held.first().first().value<PortRefusal>());
+    QVERIFY2(reason.contains("held by another program"), qPrintable(reason));
     holder.reset();
     QVERIFY(stayed.wait(kLimitMs));
     QCOMPARE(held.count(), 1);

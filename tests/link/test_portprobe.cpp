@@ -5,6 +5,7 @@
 // The port list: free, held and absent ports, and no port left open by probing.
 #include "link/portprobe.h"
 #include "support/linkfixture.h"
+#include "texts/porttexts.h"
 
 #include <QtTest>
 #include <grp.h>
@@ -42,7 +43,7 @@ void TestPortProbe::probeResults()
     QCOMPARE(free.device, freeBox->devicePath());
     const PortProbe held = probePort(2);
     QCOMPARE(std::uint8_t(held.result), std::uint8_t(2));
-    QVERIFY(held.failure->description.contains(heldBox->devicePath()));
+    QVERIFY(refusalText(*held.refusal).contains(heldBox->devicePath()));
     QCOMPARE(std::uint8_t(probePort(3).result), std::uint8_t(0));
     QCOMPARE(std::uint8_t(probePort(17).result), std::uint8_t(0));
 }
@@ -59,12 +60,12 @@ void TestPortProbe::listShowsFreeAndHeldPortsInOrder()
 
     const QList<PortEntry> entries = fillPortList();
     QCOMPARE(entries.size(), 3);
-    QCOMPARE(entries[0].text, "COM1  available");
-    QCOMPARE(entries[1].text, "COM3  (not available)");
-    QCOMPARE(entries[2].text, "COM12  available");
-    QCOMPARE(entries[0].tooltip, first->devicePath());
-    QVERIFY(entries[1].tooltip.startsWith(third->devicePath()));
-    QVERIFY(entries[1].tooltip.contains("held by another program"));
+    QCOMPARE(portEntryText(entries[0]), "COM1  available");
+    QCOMPARE(portEntryText(entries[1]), "COM3  (not available)");
+    QCOMPARE(portEntryText(entries[2]), "COM12  available");
+    QCOMPARE(portEntryDetails(entries[0]), first->devicePath());
+    QVERIFY(portEntryDetails(entries[1]).startsWith(third->devicePath()));
+    QVERIFY(portEntryDetails(entries[1]).contains("held by another program"));
 
     // Probing opened the free ports and closed them again.
     QVERIFY(isFree(first->devicePath()));
@@ -144,7 +145,7 @@ void TestPortProbe::noPermissionAdvice()
         QSKIP("cannot give the file that group here");
     QVERIFY(file.setPermissions(QFileDevice::Permissions(permissions)));
 
-    const QString reason = noPermissionReason(device);
+    const QString reason = refusalText(noPermissionRefusal(device));
     QVERIFY2(reason.startsWith("No permission to open " + device), qPrintable(reason));
     QCOMPARE(reason.contains("the group \"" + group + "\""), namesGroup);
     if (!namesGroup)

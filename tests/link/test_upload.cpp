@@ -9,6 +9,8 @@
 #include "support/boxprocess.h"
 #include "support/configurations.h"
 #include "support/linkfixture.h"
+#include "texts/percenttext.h"
+#include "texts/porttexts.h"
 #include "uploaddecoder.h"
 
 #include <QSignalSpy>
@@ -357,7 +359,7 @@ void TestUpload::lineLostWhileWaiting()
     QCOMPARE(outcome.kind, Kind::Error);
     QCOMPARE(outcome.stage, stage);
     QCOMPARE(outcome.failure->number, kLineLostNumber);
-    QCOMPARE(outcome.failure->description, lineLostText(device));
+    QCOMPARE(portFailureText(*outcome.failure), lineLostText(device));
     QVERIFY(!m_run->upload.isRunning());
     QVERIFY(!m_run->upload.isPortOpen());
     // A hung-up line keeps failing; the upload reports it once and stops listening.
@@ -381,7 +383,7 @@ void TestUpload::writeOnHungUpLine()
     QVERIFY(failed.wait(kFinishMs));
     QCOMPARE(errors.size(), 1);
     QCOMPARE(errors.first().number, kLineLostNumber);
-    QCOMPARE(errors.first().description, lineLostText(m_box->devicePath()));
+    QCOMPARE(portFailureText(errors.first()), lineLostText(m_box->devicePath()));
     QVERIFY(!failed.wait(200));
     QCOMPARE(errors.size(), 1);
 }
@@ -439,7 +441,7 @@ void TestUpload::unknownBaudRateSendsNothing()
     UPLOAD(configuration);
 
     QCOMPARE(m_run->outcomes.first().kind, Kind::Error);
-    QVERIFY(m_run->outcomes.first().failure->description.contains("300"));
+    QVERIFY(portFailureText(*m_run->outcomes.first().failure).contains("Unknown baud rate: 300"));
     QVERIFY(m_box->received().isEmpty());
 }
 

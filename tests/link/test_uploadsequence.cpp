@@ -7,6 +7,7 @@
 #include "link/uploadsequence.h"
 #include "model/elements.h"
 #include "support/configurations.h"
+#include "texts/percenttext.h"
 
 #include <QtTest>
 

@@ -10,7 +10,9 @@
 
 // A port list without probing: COM1 and COM12 free, COM3 held by another program.
 inline const QList<qx40::PortEntry> kFakePorts = {
-    {"COM1  available", "/dev/ttyS0"},
-    {"COM3  (not available)", "/dev/ttyS2\nheld by another program"},
-    {"COM12  available", "/dev/ttyUSB0"},
+    {1, {qx40::ProbeResult::Free, "/dev/ttyS0", std::nullopt}},
+    {3,
+     {qx40::ProbeResult::InUse, "/dev/ttyS2",
+      qx40::PortRefusal{qx40::PortRefusal::Kind::Held, "/dev/ttyS2", {}, {}}}},
+    {12, {qx40::ProbeResult::Free, "/dev/ttyUSB0", std::nullopt}},
 };

@@ -231,7 +231,7 @@ void TestAccessibility::portStatusIsItsName()
     QTest::keyClick(list, Qt::Key_F4);
     QTest::keyClick(list->view(), Qt::Key_Down);
     QTest::keyClick(list->view(), Qt::Key_Down);
-    QCOMPARE(status->text(), QString("/dev/ttyS2: held by another program"));
+    QCOMPARE(status->text(), QString("/dev/ttyS2 is held by another program."));
     QCOMPARE(nameOf(status), status->text());
     QTest::keyClick(list->view(), Qt::Key_Up);
     QCOMPARE(nameOf(status), QString("/dev/ttyS0"));

@@ -7,6 +7,7 @@
 #include "support/filecontents.h"
 #include "support/pickentry.h"
 #include "support/smallwindowfixture.h"
+#include "texts/filetexts.h"
 #include "texts/usertexts.h"
 #include "ui/chooserlist.h"
 #include "ui/openfile.h"
@@ -275,7 +276,9 @@ void TestChoosers::folderThatCannotBeCreated()
     SaveFile &save = m_fixture->dialogs.saveChooser();
     QCOMPARE(entries(configurationList(&save)), kSaveFixed);
 
-    const QString error = listConfigurations().failure.value_or(Failure{}).description;
+    const std::optional<FolderFailure> failure = listConfigurations().failure;
+    QVERIFY(failure);
+    const QString error = folderFailureText(*failure);
     QVERIFY(!error.isEmpty());
     QCOMPARE(m_fixture->boxes.shown.size(), 2);
     for (const Box &box : m_fixture->boxes.shown) {
@@ -639,8 +642,9 @@ void TestChoosers::typedNameIsRefused()
     QTest::mouseClick(saveButton(&save), Qt::LeftButton);
 
     QCOMPARE(m_fixture->boxes.shown.size(), 1);
+    const std::optional<NameRefusal> refusal = nameRefusal(name);
     QCOMPARE(m_fixture->boxes.shown[0].text,
-             nameRefusal(name).value_or(Failure{0, "(accepted)"}).description);
+             refusal ? nameRefusalText(*refusal) : QString("(accepted)"));
     QCOMPARE(m_fixture->boxes.shown[0].buttons, MessageBoxes::Buttons::Ok);
     QVERIFY(m_fixture->main.calls.isEmpty());
     QCOMPARE(filesBelowWorkingDir(), filesBefore);

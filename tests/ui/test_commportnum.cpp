@@ -35,8 +35,6 @@ private slots:
     void closeWindow_data();
     void closeWindow();
     void leavingAtStartUpClosesEverything();
-    void onlyNumbers_data();
-    void onlyNumbers();
 
 private:
     CommPortNum &createWindow();
@@ -82,9 +80,11 @@ void TestCommPortNum::formLoad()
              (QStringList{"Select a Com Port", "COM1  available", "COM3  (not available)",
                           "COM12  available"}));
     QCOMPARE(portList(&window)->currentIndex(), 0);
-    for (int i = 0; i < kFakePorts.size(); ++i)
-        QCOMPARE(portList(&window)->itemData(i + 1, Qt::ToolTipRole).toString(),
-                 kFakePorts[i].tooltip);
+    // The device of a free port; the reason, which names the device, of a held one.
+    const QStringList tooltips = {"/dev/ttyS0", "/dev/ttyS2 is held by another program.",
+                                  "/dev/ttyUSB0"};
+    for (int i = 0; i < tooltips.size(); ++i)
+        QCOMPARE(portList(&window)->itemData(i + 1, Qt::ToolTipRole).toString(), tooltips[i]);
     QCOMPARE(portPrompt(&window)->text(),
              QString("Which com port will the QX-40 be connected to for programming?"));
     QVERIFY(m_fixture->boxes.shown.isEmpty());
@@ -143,7 +143,7 @@ void TestCommPortNum::pickBusyPort()
     QVERIFY(window.isVisible());
     QCOMPARE(m_fixture->dialogs.existingOpenChooser(), nullptr);
     // Why it is busy stays in view after the list went back to the prompt.
-    QCOMPARE(portStatus(&window)->text(), QString("/dev/ttyS2: held by another program"));
+    QCOMPARE(portStatus(&window)->text(), QString("/dev/ttyS2 is held by another program."));
     QVERIFY(portStatus(&window)->isVisible());
 }
 
@@ -222,23 +222,6 @@ void TestCommPortNum::leavingAtStartUpClosesEverything()
     deletePendingWindows();
     QVERIFY(open.isNull());
     QVERIFY(port.isNull());
-}
-
-void TestCommPortNum::onlyNumbers_data()
-{
-    QTest::addColumn<QString>("text");
-    QTest::addColumn<int>("number");
-    QTest::newRow("COM12 available") << "COM12  available" << 12;
-    QTest::newRow("COM4 not available") << "COM4  (not available)" << 4;
-    QTest::newRow("no digits") << "Select a Com Port" << 0;
-    QTest::newRow("scattered digits") << "1a2b3" << 123;
-}
-
-void TestCommPortNum::onlyNumbers()
-{
-    QFETCH(QString, text);
-    QFETCH(int, number);
-    QCOMPARE(OnlyNumbers(text), number);
 }
 
 QTEST_MAIN(TestCommPortNum)

@@ -33,9 +33,11 @@ namespace {
 QList<PortEntry> widestPorts()
 {
     return {
-        {QStringLiteral("COM1  available"), QStringLiteral("/dev/ttyS0")},
-        {QStringLiteral("COM15  (not available)"), QStringLiteral("/dev/ttyUSB1")},
-        {QStringLiteral("COM16  available"), QStringLiteral("/dev/ttyUSB2")},
+        {1, {ProbeResult::Free, QStringLiteral("/dev/ttyS0"), std::nullopt}},
+        {15,
+         {ProbeResult::InUse, QStringLiteral("/dev/ttyUSB1"),
+          PortRefusal{PortRefusal::Kind::Held, QStringLiteral("/dev/ttyUSB1"), {}, {}}}},
+        {16, {ProbeResult::Free, QStringLiteral("/dev/ttyUSB2"), std::nullopt}},
     };
 }
 
