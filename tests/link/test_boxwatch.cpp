@@ -19,6 +19,8 @@ namespace {
 constexpr int kComPort = 4;
 // Generous: a loaded machine, never a measure of speed.
 constexpr int kLimitMs = 60000;
+// No machine is this slow to answer, so a slow machine cannot turn a success into a failure.
+constexpr int kPatientReplyMs = 30000;
 
 UploadTimings shortTimings()
 {
@@ -29,10 +31,18 @@ UploadTimings shortTimings()
     return timings;
 }
 
-// Uploads an empty configuration to the box on kComPort; how the upload ended.
-UploadOutcome::Kind uploadOnce(const UploadTimings &timings)
+// Uploads an empty configuration to the box on kComPort; how the upload ended. Replies are
+// awaited patiently, as the upload is not what is watched, but for the byte numbered
+// unansweredAt (from 1, the sync byte), which the box leaves unanswered.
+UploadOutcome::Kind uploadOnce(int unansweredAt = 0)
 {
+    UploadTimings timings;
+    timings.replyTimeoutMs = kPatientReplyMs;
     Upload upload(timings);
+    QObject::connect(&upload, &Upload::byteSent, [&] {
+        if (upload.bytesSent() == unansweredAt)
+            timings.replyTimeoutMs = shortTimings().replyTimeoutMs;
+    });
     QSignalSpy finished(&upload, &Upload::finished);
     if (!upload.start(kComPort, Configuration{}) || !finished.wait(kLimitMs))
         return UploadOutcome::Kind::Aborted;
@@ -74,11 +84,11 @@ void TestBoxWatch::aBoxThatLeavesIsGone()
     options.awayFor = std::chrono::milliseconds(60000);
     auto box = links.addBox(kComPort, options);
     QVERIFY(box);
-    QCOMPARE(uploadOnce(timings), UploadOutcome::Kind::Success);
+    QCOMPARE(uploadOnce(), UploadOutcome::Kind::Success);
 
     QElapsedTimer clock;
     QList<qint64> checksAt;
-    connect(box.get(), &BoxSimulator::byteReceived, this, [&] { checksAt << clock.elapsed(); });
+    connect(box.get(), &SimulatedBox::byteReceived, this, [&] { checksAt << clock.elapsed(); });
     BoxWatch watch(timings);
     QSignalSpy gone(&watch, &BoxWatch::gone);
     clock.start();
@@ -146,7 +156,7 @@ void TestBoxWatch::aBoxThatMissesACheckHasNotGone()
     options.loseReplyAfterUpload = loseReplyAfterUpload;
     auto box = links.addBox(kComPort, options);
     QVERIFY(box);
-    QCOMPARE(int(uploadOnce(timings)), outcome);
+    QCOMPARE(int(uploadOnce(stopAnsweringAt)), outcome);
     const qsizetype sentByUpload = box->received().size();
 
     BoxWatch watch(timings);
@@ -198,7 +208,7 @@ void TestBoxWatch::aPulledAdapterIsGone()
     const QString device = box->devicePath();
     BoxWatch watch(timings);
     QSignalSpy gone(&watch, &BoxWatch::gone);
-    QSignalSpy received(box.get(), &BoxSimulator::byteReceived);
+    QSignalSpy received(box.get(), &SimulatedBox::byteReceived);
     watch.start(device);
     QVERIFY(received.wait(kLimitMs));
     // Pulled while the watch holds the port.
