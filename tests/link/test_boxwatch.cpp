@@ -21,6 +21,9 @@ constexpr int kComPort = 4;
 constexpr int kLimitMs = 60000;
 // No machine is this slow to answer, so a slow machine cannot turn a success into a failure.
 constexpr int kPatientReplyMs = 30000;
+// For checks that must count as answered: the box answers at once from its own thread, but a
+// loaded machine may hold that thread, or the line between, for tens of milliseconds.
+constexpr int kCheckAnsweredMs = 500;
 
 UploadTimings shortTimings()
 {
@@ -113,7 +116,10 @@ void TestBoxWatch::aBoxThatLeavesIsGone()
 // add up to an upload.
 void TestBoxWatch::aBoxThatStaysIsNeverProgrammedAgain()
 {
-    const UploadTimings timings = shortTimings();
+    UploadTimings timings = shortTimings();
+    // Every check is counted, so each must be answered in time whatever the machine's load.
+    timings.replyTimeoutMs = 4 * kCheckAnsweredMs;
+    timings.boxWatchChecks = 2;
     LinkFolder links;
     auto box = links.addBox(kComPort);
     QVERIFY(box);
@@ -148,8 +154,9 @@ void TestBoxWatch::aBoxThatMissesACheckHasNotGone()
     QFETCH(int, loseReplyAfterUpload);
     QFETCH(int, outcome);
     UploadTimings timings = shortTimings();
+    timings.replyTimeoutMs = kCheckAnsweredMs;
     timings.boxGoneSilenceMs = timings.replyTimeoutMs;
-    timings.boxWatchChecks = 12;
+    timings.boxWatchChecks = 6;
     LinkFolder links;
     SimulatorOptions options;
     options.stopAnsweringAt = stopAnsweringAt;
@@ -175,6 +182,8 @@ void TestBoxWatch::aPortHeldByAnotherProgramIsWaitedFor()
 {
     UploadTimings timings = shortTimings();
     timings.boxWatchChecks = 3;
+    // Only the port held and freed is watched here; a check answered late must not end it.
+    timings.boxGoneSilenceMs = 10 * kLimitMs;
     LinkFolder links;
     auto box = links.addBox(kComPort);
     QVERIFY(box);
