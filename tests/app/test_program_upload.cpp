@@ -26,7 +26,7 @@ constexpr int kUploadEndMs = 60000;
 struct WithBox : ProgramFixture
 {
     std::unique_ptr<test::LinkFolder> links = std::make_unique<test::LinkFolder>();
-    std::unique_ptr<BoxSimulator> box;
+    std::unique_ptr<test::SimulatedBox> box;
 
     explicit WithBox(const SimulatorOptions &options = {}) : ProgramFixture(false)
     {
@@ -71,7 +71,7 @@ void TestProgramUpload::fromThePortWindowToAFinishedUpload()
 {
     WithBox f;
     QVERIFY(f.box);
-    QSignalSpy completed(f.box.get(), &BoxSimulator::uploadCompleted);
+    QSignalSpy completed(f.box.get(), &test::SimulatedBox::uploadCompleted);
     QCOMPARE(entries(portList(f.commPortNum)), QStringList({"Select a Com Port", kPortEntry}));
 
     f.startWithNewConfiguration(kPortEntry);

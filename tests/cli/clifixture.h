@@ -7,7 +7,6 @@
 // Runs the built qx40-cli as a child process with its COM links in a folder of the test's own:
 // every number is pinned to nothing until a simulated box or a peer takes it. The child finds
 // the folder through XDG_DATA_HOME, as a user's copy finds ~/.local/share/qx40/ports.
-#include "boxsimulator.h"
 #include "support/linkfixture.h"
 
 #include <QProcess>
@@ -35,7 +34,7 @@ public:
     QString linkFolder() const { return m_links.path(); }
     QString tempPath(const QString &name) const { return m_dataHome.filePath(name); }
 
-    std::unique_ptr<BoxSimulator> addBox(int n, const SimulatorOptions &options = {})
+    std::unique_ptr<SimulatedBox> addBox(int n, const SimulatorOptions &options = {})
     {
         return m_links.addBox(n, options);
     }

@@ -96,8 +96,8 @@ Configuration longConfiguration()
 struct TwoPorts
 {
     CliFixture f;
-    std::unique_ptr<BoxSimulator> freeBox = f.addBox(5);
-    std::unique_ptr<BoxSimulator> heldBox = f.addBox(7);
+    std::unique_ptr<SimulatedBox> freeBox = f.addBox(5);
+    std::unique_ptr<SimulatedBox> heldBox = f.addBox(7);
     QSerialPort holder;
 
     bool ready()
@@ -716,7 +716,9 @@ void TestCli::waitProgramsOneBoxAfterAnother()
     CliFixture f;
     SimulatorOptions boxes;
     boxes.staysFor = std::chrono::milliseconds(1500);
-    boxes.awayFor = std::chrono::milliseconds(1200);
+    // Away for all three unanswered checks that tell the box has gone, however late a loaded
+    // machine sends them: each comes a reply time-out after the one before, at the earliest.
+    boxes.awayFor = std::chrono::milliseconds(3500);
     auto box = f.addBox(kBoxPort, boxes);
     QVERIFY(box);
     const CliResult result =
@@ -740,9 +742,9 @@ void TestCli::waitFollowsAnAdapterThatIsPulled()
         f.start({"upload", fixture("worked-example.qxc"), "-p", "5", "--wait", "--count", "2"});
     // Pulled once the command checks whether the box is still there, as an installer pulls a
     // finished box.
-    QSignalSpy completed(first.get(), &BoxSimulator::uploadCompleted);
+    QSignalSpy completed(first.get(), &SimulatedBox::uploadCompleted);
     QVERIFY(completed.wait(kChildLimitMs));
-    QSignalSpy received(first.get(), &BoxSimulator::byteReceived);
+    QSignalSpy received(first.get(), &SimulatedBox::byteReceived);
     QVERIFY(received.wait(kChildLimitMs));
     first->hangUp();
     auto second = f.addBox(kBoxPort);
@@ -783,7 +785,7 @@ void TestCli::waitEndsWithATallyOnASignal()
     auto box = f.addBox(kBoxPort, silent);
     QVERIFY(box);
     auto process = f.start({"upload", fixture("worked-example.qxc"), "-p", "5", "--wait"});
-    QSignalSpy received(box.get(), &BoxSimulator::byteReceived);
+    QSignalSpy received(box.get(), &SimulatedBox::byteReceived);
     // Two sync bytes unanswered: the command is waiting for a box.
     while (box->received().size() < 2)
         QVERIFY(received.wait(kChildLimitMs));
@@ -987,7 +989,7 @@ void TestCli::endingSignalsStopTheUploadCleanly()
     process->start();
     if (signal == 0)
         ::close(output[1]);
-    QSignalSpy received(box.get(), &BoxSimulator::byteReceived);
+    QSignalSpy received(box.get(), &SimulatedBox::byteReceived);
     while (box->exchangeCount() < 10)
         QVERIFY(received.wait(kChildLimitMs));
     if (signal != 0)

@@ -4,7 +4,6 @@
 
 // qx40-cli against the windowed program itself: the summary text and the bytes an upload puts
 // on the line must be the same.
-#include "boxsimulator.h"
 #include "clifixture.h"
 #include "config/configfile.h"
 #include "support/configurations.h"
@@ -101,7 +100,7 @@ void TestCliWindow::uploadPutsTheWindowsBytesOnTheLine()
         form.show();
         form.loadConfiguration(path);
         form.setCommPort("7");
-        QSignalSpy completed(windowsBox.get(), &BoxSimulator::uploadCompleted);
+        QSignalSpy completed(windowsBox.get(), &SimulatedBox::uploadCompleted);
         QSignalSpy ended(&form, &MainForm::uploadEnded);
         QTest::mouseClick(form.findChild<QPushButton *>("UploadButton"), Qt::LeftButton);
         QVERIFY(!ended.isEmpty() || ended.wait(kChildLimitMs));

@@ -20,6 +20,11 @@ namespace {
 constexpr int kComPort = 4;
 // Generous: a loaded machine, never a measure of speed.
 constexpr int kLimitMs = 60000;
+// No machine is this slow to answer, so a slow machine cannot turn a success into a failure.
+constexpr int kPatientReplyMs = 30000;
+// For checks that must count as answered: the box answers at once from its own thread, but a
+// loaded machine may hold that thread, or the line between, for tens of milliseconds.
+constexpr int kCheckAnsweredMs = 500;
 
 UploadTimings shortTimings()
 {
@@ -30,10 +35,18 @@ UploadTimings shortTimings()
     return timings;
 }
 
-// Uploads an empty configuration to the box on kComPort; how the upload ended.
-UploadOutcome::Kind uploadOnce(const UploadTimings &timings)
+// Uploads an empty configuration to the box on kComPort; how the upload ended. Replies are
+// awaited patiently, as the upload is not what is watched, but for the byte numbered
+// unansweredAt (from 1, the sync byte), which the box leaves unanswered.
+UploadOutcome::Kind uploadOnce(int unansweredAt = 0)
 {
+    UploadTimings timings;
+    timings.replyTimeoutMs = kPatientReplyMs;
     Upload upload(timings);
+    QObject::connect(&upload, &Upload::byteSent, [&] {
+        if (upload.bytesSent() == unansweredAt)
+            timings.replyTimeoutMs = shortTimings().replyTimeoutMs;
+    });
     QSignalSpy finished(&upload, &Upload::finished);
     if (!upload.start(kComPort, Configuration{}) || !finished.wait(kLimitMs))
         return UploadOutcome::Kind::Aborted;
@@ -75,11 +88,11 @@ void TestBoxWatch::aBoxThatLeavesIsGone()
     options.awayFor = std::chrono::milliseconds(60000);
     auto box = links.addBox(kComPort, options);
     QVERIFY(box);
-    QCOMPARE(uploadOnce(timings), UploadOutcome::Kind::Success);
+    QCOMPARE(uploadOnce(), UploadOutcome::Kind::Success);
 
     QElapsedTimer clock;
     QList<qint64> checksAt;
-    connect(box.get(), &BoxSimulator::byteReceived, this, [&] { checksAt << clock.elapsed(); });
+    connect(box.get(), &SimulatedBox::byteReceived, this, [&] { checksAt << clock.elapsed(); });
     BoxWatch watch(timings);
     QSignalSpy gone(&watch, &BoxWatch::gone);
     clock.start();
@@ -104,7 +117,10 @@ void TestBoxWatch::aBoxThatLeavesIsGone()
 // add up to an upload.
 void TestBoxWatch::aBoxThatStaysIsNeverProgrammedAgain()
 {
-    const UploadTimings timings = shortTimings();
+    UploadTimings timings = shortTimings();
+    // Every check is counted, so each must be answered in time whatever the machine's load.
+    timings.replyTimeoutMs = 4 * kCheckAnsweredMs;
+    timings.boxWatchChecks = 2;
     LinkFolder links;
     auto box = links.addBox(kComPort);
     QVERIFY(box);
@@ -139,15 +155,16 @@ void TestBoxWatch::aBoxThatMissesACheckHasNotGone()
     QFETCH(int, loseReplyAfterUpload);
     QFETCH(int, outcome);
     UploadTimings timings = shortTimings();
+    timings.replyTimeoutMs = kCheckAnsweredMs;
     timings.boxGoneSilenceMs = timings.replyTimeoutMs;
-    timings.boxWatchChecks = 12;
+    timings.boxWatchChecks = 6;
     LinkFolder links;
     SimulatorOptions options;
     options.stopAnsweringAt = stopAnsweringAt;
     options.loseReplyAfterUpload = loseReplyAfterUpload;
     auto box = links.addBox(kComPort, options);
     QVERIFY(box);
-    QCOMPARE(int(uploadOnce(timings)), outcome);
+    QCOMPARE(int(uploadOnce(stopAnsweringAt)), outcome);
     const qsizetype sentByUpload = box->received().size();
 
     BoxWatch watch(timings);
@@ -166,6 +183,8 @@ void TestBoxWatch::aPortHeldByAnotherProgramIsWaitedFor()
 {
     UploadTimings timings = shortTimings();
     timings.boxWatchChecks = 3;
+    // Only the port held and freed is watched here; a check answered late must not end it.
+    timings.boxGoneSilenceMs = 10 * kLimitMs;
     LinkFolder links;
     auto box = links.addBox(kComPort);
     QVERIFY(box);
@@ -199,7 +218,7 @@ void TestBoxWatch::aPulledAdapterIsGone()
     const QString device = box->devicePath();
     BoxWatch watch(timings);
     QSignalSpy gone(&watch, &BoxWatch::gone);
-    QSignalSpy received(box.get(), &BoxSimulator::byteReceived);
+    QSignalSpy received(box.get(), &SimulatedBox::byteReceived);
     watch.start(device);
     QVERIFY(received.wait(kLimitMs));
     // Pulled while the watch holds the port.

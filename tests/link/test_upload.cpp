@@ -72,13 +72,13 @@ struct Run
     bool waitForEnd() { return !outcomes.isEmpty() || ended.wait(kFinishMs); }
     // From exchange on (numbered from 1, the sync byte) replies are awaited only briefly: the
     // box has answered everything before it by then.
-    void shortenReplyTimeoutAt(BoxSimulator &box, int exchange)
+    void shortenReplyTimeoutAt(SimulatedBox &box, int exchange)
     {
         if (exchange <= 1) {
             timings.replyTimeoutMs = kShortReplyMs;
             return;
         }
-        QObject::connect(&box, &BoxSimulator::byteReceived, &upload, [this, &box, exchange] {
+        QObject::connect(&box, &SimulatedBox::byteReceived, &upload, [this, &box, exchange] {
             if (box.exchangeCount() == exchange - 1)
                 timings.replyTimeoutMs = kShortReplyMs;
         });
@@ -124,12 +124,13 @@ private slots:
     void snapshotTakenAtStart();
 
 private:
-    // A box on kBoxPort in the test's link folder; false (with a warning) when none starts.
-    bool startBox(const SimulatorOptions &options = {});
+    // A box on kBoxPort in the test's link folder; false (with a warning) when none starts. On
+    // the test's thread where a handler must act on a byte before the box answers it.
+    bool startBox(const SimulatorOptions &options = {}, BoxThread thread = BoxThread::Own);
 
     // Each test's own: a link folder, at most one box, and an upload to it.
     std::unique_ptr<LinkFolder> m_links;
-    std::unique_ptr<BoxSimulator> m_box;
+    std::unique_ptr<SimulatedBox> m_box;
     std::unique_ptr<BoxProcess> m_process;
     std::unique_ptr<Run> m_run;
 };
@@ -149,9 +150,9 @@ void TestUpload::cleanup()
     m_links.reset();
 }
 
-bool TestUpload::startBox(const SimulatorOptions &options)
+bool TestUpload::startBox(const SimulatorOptions &options, BoxThread thread)
 {
-    m_box = m_links->addBox(kBoxPort, options);
+    m_box = m_links->addBox(kBoxPort, options, thread);
     return m_box != nullptr;
 }
 
@@ -175,12 +176,12 @@ void TestUpload::emptyConfiguration()
 
 void TestUpload::refreshAfterStartupByte()
 {
-    QVERIFY(startBox());
+    QVERIFY(startBox({}, BoxThread::Test));
     Configuration configuration;
     appendText(configuration.table.item(1), "abc");
     // A refresh while the first length byte is on its way to the box.
     QString shown;
-    connect(m_box.get(), &BoxSimulator::byteReceived, this, [&] {
+    connect(m_box.get(), &SimulatedBox::byteReceived, this, [&] {
         if (m_box->exchangeCount() == 5)
             shown = percentText(m_run->upload.progressCount(), m_run->upload.progressTotal());
     });
@@ -284,7 +285,7 @@ void TestUpload::failureAtEachStage()
     QFETCH(Stage, stage);
     QFETCH(int, item);
     QFETCH(int, bytesSent);
-    QVERIFY(startBox(options));
+    QVERIFY(startBox(options, BoxThread::Test));
     Configuration configuration;
     appendText(configuration.table.item(1), "ab");
     m_run->shortenReplyTimeoutAt(*m_box, bytesSent);
@@ -305,7 +306,8 @@ void TestUpload::replyDelay_data()
     QTest::addColumn<int>("timeoutMs");
     QTest::addColumn<Kind>("kind");
     QTest::newRow("within the time-out") << 5 << kPatientReplyMs << Kind::Success;
-    // The reply is due well after the time-out, so a stalled loop still meets the time-out first.
+    // The reply is due well after the time-out; from a box on the test's own event loop it cannot
+    // be taken in before the time-out however long that loop stalls.
     QTest::newRow("after the time-out") << 200 << kShortReplyMs << Kind::NoSync;
 }
 
@@ -316,7 +318,7 @@ void TestUpload::replyDelay()
     QFETCH(Kind, kind);
     SimulatorOptions options;
     options.replyDelay = std::chrono::milliseconds(delayMs);
-    QVERIFY(startBox(options));
+    QVERIFY(startBox(options, BoxThread::Test));
     m_run->timings.replyTimeoutMs = timeoutMs;
     UPLOAD(Configuration{});
     QCOMPARE(m_run->outcomes.first().kind, kind);
@@ -474,8 +476,8 @@ void TestUpload::secondStartRefused()
 
 void TestUpload::abortClosesThePort()
 {
-    QVERIFY(startBox());
-    connect(m_box.get(), &BoxSimulator::byteReceived, &m_run->upload, [&] {
+    QVERIFY(startBox({}, BoxThread::Test));
+    connect(m_box.get(), &SimulatedBox::byteReceived, &m_run->upload, [&] {
         if (m_box->exchangeCount() == 10)
             m_run->upload.abort();
     });

@@ -6,8 +6,8 @@
 
 // A folder of COM links in which every number is pinned to nothing, so that the machine's own
 // serial ports stay out of the tests; simulated boxes take numbers in it.
-#include "boxsimulator.h"
 #include "link/portnames.h"
+#include "simulatedbox.h"
 
 #include <QDir>
 #include <QFile>
@@ -39,10 +39,11 @@ public:
         QFile::link(m_dir.filePath(QStringLiteral("gone")), portLinkPath(n, m_folder));
     }
 
-    // A box on COM<n>; null (with a failed check) when no pseudo-terminal can be made.
-    std::unique_ptr<BoxSimulator> addBox(int n, const SimulatorOptions &options = {})
+    // A box on COM<n>; null (with a warning) when no pseudo-terminal can be made.
+    std::unique_ptr<SimulatedBox> addBox(int n, const SimulatorOptions &options = {},
+                                         BoxThread thread = BoxThread::Own)
     {
-        auto box = std::make_unique<BoxSimulator>(options);
+        auto box = std::make_unique<SimulatedBox>(options, thread);
         QString error;
         if (!box->start(m_folder, n, &error)) {
             qWarning() << error;

@@ -4,8 +4,8 @@
 
 #include "mainformfixture.h"
 
-#include "boxsimulator.h"
 #include "link/portnames.h"
+#include "support/simulatedbox.h"
 #include "support/uploadwindowtexts.h"
 
 #include <QAccessible>
@@ -16,6 +16,8 @@
 #include <QTimer>
 
 using namespace qx40;
+using qx40::test::BoxThread;
+using qx40::test::SimulatedBox;
 using namespace uploadwindow;
 
 namespace {
@@ -45,18 +47,18 @@ struct Seen
 struct UploadFixture : MainFormFixture
 {
     QTemporaryDir links;
-    BoxSimulator box;
+    SimulatedBox box;
     QPushButton *uploadButton = form.findChild<QPushButton *>("UploadButton");
     QList<Seen> seen;
     QSignalSpy ended{&form, &MainForm::uploadEnded};
 
     explicit UploadFixture(const SimulatorOptions &options = {},
-                           int replyTimeout = kPatientReplyTimeout)
-        : box(options)
+                           BoxThread boxThread = BoxThread::Own)
+        : box(options, boxThread)
     {
         setPortLinkFolder(links.path());
         form.setCommPort(QString::number(kComPort));
-        timings.replyTimeoutMs = replyTimeout;
+        timings.replyTimeoutMs = kPatientReplyTimeout;
         boxes.onShow = [this](const qx40::MessageBoxes::Box &shown) {
             auto *percentage = form.findChild<QLabel *>("PercentageLabel");
             QAccessibleInterface *button = QAccessible::queryAccessibleInterface(uploadButton);
@@ -100,7 +102,7 @@ struct UploadFixture : MainFormFixture
             timings.replyTimeoutMs = kShortReplyTimeout;
             return;
         }
-        QObject::connect(&box, &BoxSimulator::byteReceived, &form, [this, exchange] {
+        QObject::connect(&box, &SimulatedBox::byteReceived, &form, [this, exchange] {
             if (box.exchangeCount() == exchange - 1)
                 timings.replyTimeoutMs = kShortReplyTimeout;
         });
@@ -209,7 +211,7 @@ void TestMainFormUpload::progressRefreshIsHalfASecond()
     options.stopAnsweringAt = 2;
     UploadFixture f(options);
     QVERIFY(f.startBox());
-    QSignalSpy received(&f.box, &BoxSimulator::byteReceived);
+    QSignalSpy received(&f.box, &SimulatedBox::byteReceived);
     QVERIFY(f.press());
     // The sync byte was answered and the first baud-rate byte now awaits its reply.
     while (received.count() < 2)
@@ -243,7 +245,8 @@ void TestMainFormUpload::failures()
     SimulatorOptions options;
     options.answerSync = answerSync;
     options.stopAnsweringAt = stopAt;
-    UploadFixture f(options);
+    // The time-out is shortened as the box takes in the byte before the unanswered one.
+    UploadFixture f(options, BoxThread::Test);
     QVERIFY(f.startBox());
     f.shortenReplyTimeoutAt(answerSync ? stopAt : 1);
     QTest::keyClicks(f.serOutText, "AB");

@@ -126,6 +126,12 @@ void BoxSimulator::sendRaw(const QByteArray &bytes)
         const auto sent = ::write(m_master, bytes.constData(), bytes.size());
 }
 
+void BoxSimulator::readPending()
+{
+    if (m_master >= 0)
+        readMaster();
+}
+
 void BoxSimulator::readMaster()
 {
     char buffer[512];
@@ -238,8 +244,9 @@ void BoxSimulator::arrive(quint8 byte, Clock::time_point at)
         return;
     }
     const bool programmed = m_uploadsPerBox.last() > 0;
-    if (!programmed || ++m_bytesSinceUpload != m_options.loseReplyAfterUpload)
-        reply(quint8(answer), at);
+    const bool answered = !programmed || ++m_bytesSinceUpload != m_options.loseReplyAfterUpload;
+    // Told before the last reply leaves, so that an observer on another thread hears of the
+    // upload before the program does.
     if (m_place == Place::AwaitSync && m_exchange > 1) {
         m_bytesSinceUpload = 0;
         ++m_uploadsPerBox.last();
@@ -247,6 +254,8 @@ void BoxSimulator::arrive(quint8 byte, Clock::time_point at)
             m_leavesAt = at + m_options.staysFor;
         emit uploadCompleted();
     }
+    if (answered && m_master >= 0)
+        reply(quint8(answer), at);
 }
 
 void BoxSimulator::reply(quint8 byte, Clock::time_point at)

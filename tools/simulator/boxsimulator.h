@@ -69,9 +69,11 @@ public:
     void hangUp();
     // Puts bytes on the line towards the program, as line noise would.
     void sendRaw(const QByteArray &bytes);
+    // Takes in what the line holds now, rather than at the event loop's next pass.
+    void readPending();
 
 signals:
-    // A complete upload has been received and acknowledged.
+    // A complete upload has been received; its last acknowledgement leaves next.
     void uploadCompleted();
     // Any byte arrived; exchangeCount() already counts it and the reply is not yet out.
     void byteReceived(quint8 byte);
