@@ -11,6 +11,8 @@
 #include "messages.h"
 #include "texts/usertexts.h"
 
+#include <QCryptographicHash>
+
 namespace qx40::cli {
 
 namespace {
@@ -40,9 +42,15 @@ int statusOf(const ReadOutcome &read)
     return kReadFailure;
 }
 
+QString sha256Of(const QByteArray &data)
+{
+    return QString::fromLatin1(QCryptographicHash::hash(data, QCryptographicHash::Sha256).toHex());
+}
+
 ConfigInput fromFileData(const QString &path, const QByteArray &data)
 {
     ConfigInput input;
+    input.sha256 = sha256Of(data);
     ReadOutcome read = readConfiguration(data);
     input.windowTexts = readMessages(read);
     input.messages = fileMessages(shownName(path), input.windowTexts);
@@ -55,6 +63,7 @@ ConfigInput fromFileData(const QString &path, const QByteArray &data)
 ConfigInput fromJsonData(const QString &path, const QByteArray &data)
 {
     ConfigInput input;
+    input.sha256 = sha256Of(data);
     ReadOutcome read = readConfigurationJson(data);
     if (read.failure)
         input.messages = fileMessages(shownName(path), {read.failure->description});

@@ -4,23 +4,12 @@
 
 #include "portlisting.h"
 
+#include "jsonvalues.h"
 #include "link/portnames.h"
 
 namespace qx40::cli {
 
 namespace {
-QJsonValue textOrNull(const QString &text)
-{
-    return text.isEmpty() ? QJsonValue(QJsonValue::Null) : QJsonValue(text);
-}
-
-// As lsusb and udev write them.
-QJsonValue usbIdOrNull(std::optional<quint16> id)
-{
-    return id ? QJsonValue(QString::number(*id, 16).rightJustified(4, QLatin1Char('0')))
-              : QJsonValue(QJsonValue::Null);
-}
-
 bool isFree(const ListedPort &port)
 {
     return port.probe.result == ProbeResult::Free;

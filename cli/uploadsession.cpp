@@ -5,9 +5,12 @@
 #include "uploadsession.h"
 
 #include "exitstatus.h"
+#include "link/portinfo.h"
 #include "output.h"
+#include "uploadplan.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QElapsedTimer>
 #include <memory>
 
@@ -25,11 +28,6 @@ ProgressDisplay::Style progressStyle(UploadSession::Verbosity verbosity)
     return ProgressDisplay::Style::InPlace;
 }
 
-QString hexByte(quint8 byte)
-{
-    return QStringLiteral("%1").arg(byte, 2, 16, QLatin1Char('0')).toUpper();
-}
-
 } // namespace
 
 UploadSession::UploadSession(const Configuration &configuration, const QList<PortChoice> &ports,
@@ -37,12 +35,9 @@ UploadSession::UploadSession(const Configuration &configuration, const QList<Por
     : QObject(parent), m_options(options),
       m_progress(progressStyle(options.verbosity), timings.progressRefreshMs), m_timings(timings)
 {
-    UploadRun::Options runOptions;
-    runOptions.wait = options.wait;
-    runOptions.count = options.count;
-    runOptions.file = options.file;
     for (const PortChoice &port : ports) {
-        m_runs.push_back(std::make_unique<UploadRun>(port, configuration, runOptions, timings));
+        m_runs.push_back(std::make_unique<UploadRun>(port, configuration, m_options.file,
+                                                     m_options.batch, timings));
         UploadRun &run = *m_runs.back();
         const int track =
             m_progress.addTrack(port.name, [&run] { return run.upload().progressCount(); });
@@ -57,6 +52,7 @@ UploadSession::UploadSession(const Configuration &configuration, const QList<Por
             printErr(QStringLiteral("qx40-cli: %1: %2\n").arg(run.port().name, text));
         });
         connect(&run, &UploadRun::ended, this, &UploadSession::onRunEnded);
+        run.upload().setDryRun(options.dryRun);
         if (options.verbosity == Verbosity::Verbose)
             logExchanges(run);
     }
@@ -66,32 +62,36 @@ UploadSession::UploadSession(const Configuration &configuration, const QList<Por
         if (!stdinIsTerminal())
             printErr(QStringLiteral("\n"));
         if (line.trimmed().toLower() == "q")
-            end(m_lastFailure);
+            end(batchStatus());
         else
             start();
     });
     connect(&m_input, &LineReader::ended, this, [this] {
         printErr(QStringLiteral("\n"));
-        end(m_lastFailure);
+        end(batchStatus());
     });
 }
 
 void UploadSession::start()
 {
     for (const auto &run : m_runs) {
-        if (!m_options.wait) {
-            const QString device = run->port().device();
+        const QString device = run->port().device();
+        const QString shownDevice = device.isEmpty() ? QStringLiteral("no device") : device;
+        if (m_options.dryRun)
+            chatter(QStringLiteral("Trying %1 (%2): opened and closed again, nothing sent.\n")
+                        .arg(run->port().name, shownDevice));
+        else if (!m_options.batch.isHandsFree())
             chatter(QStringLiteral("Uploading to %1 (%2); the box's switch must stand at PRG.\n")
-                        .arg(run->port().name,
-                             device.isEmpty() ? QStringLiteral("no device") : device));
-        }
+                        .arg(run->port().name, shownDevice));
         run->start();
     }
 }
 
 QString UploadSession::portPrefix(const UploadRun &run) const
 {
-    return m_runs.size() > 1 || m_options.wait ? run.port().name + QStringLiteral(": ") : QString();
+    return m_runs.size() > 1 || m_options.batch.isHandsFree()
+               ? run.port().name + QStringLiteral(": ")
+               : QString();
 }
 
 void UploadSession::chatter(const QString &text)
@@ -129,16 +129,41 @@ void UploadSession::onBoxDone(UploadRun &run, int track, const BoxResult &result
     const bool succeeded = result.outcome.kind == UploadOutcome::Kind::Success;
     m_progress.finish(track, succeeded);
     m_progress.clearLine();
-    if (!succeeded)
-        m_lastFailure = result.status;
+    if (m_options.dryRun && succeeded) {
+        printOut(QStringLiteral("%1: the port opens; an upload can start\n").arg(result.port));
+        return;
+    }
     if (m_options.json)
         writeOut(boxJsonLine(result));
     if (succeeded) {
         if (!m_options.json && m_options.verbosity != Verbosity::Quiet)
             printOut(boxReportText(result, portPrefix(run)));
-        return;
+    } else {
+        printErr(boxReportText(result, portPrefix(run)));
     }
-    printErr(boxReportText(result, portPrefix(run)));
+    record(run, result);
+}
+
+void UploadSession::record(UploadRun &run, const BoxResult &result)
+{
+    // A dry run programs no box.
+    if (!m_options.log || m_options.dryRun)
+        return;
+    const PortDetails adapter = detailsOf(result.device, systemPorts());
+    const auto failure = m_options.log->append(
+        stationLogLine(result, m_options.station, adapter, QDateTime::currentDateTime()));
+    if (!failure)
+        return;
+    m_progress.clearLine();
+    printErr(QStringLiteral("qx40-cli: %1: the station log cannot be written (%2); the batch "
+                            "stops before the next box\n")
+                 .arg(m_options.log->path(), *failure));
+    m_logFailed = true;
+    // A lane with a box under way finishes it, and fails on its own line in turn.
+    for (const auto &other : m_runs) {
+        if (other.get() == &run || !other->isUploading())
+            other->stop(QString(), kWriteFailure);
+    }
 }
 
 void UploadSession::onRunEnded()
@@ -147,15 +172,13 @@ void UploadSession::onRunEnded()
                                       [](const auto &run) { return run->hasEnded(); });
     if (!allEnded || m_ended)
         return;
-    if (m_options.repeat && !m_interruption.isInterrupted()) {
+    if (m_options.batch.asksForEachBox() && !m_interruption.isInterrupted() && !m_logFailed) {
         askForNextBox();
         return;
     }
-    int status = kSuccess;
-    for (const auto &run : m_runs)
-        status = qMax(status, run->status());
-    if (m_options.repeat)
-        status = m_lastFailure;
+    int status = batchStatus();
+    if (m_logFailed)
+        status = qMax(status, int(kWriteFailure));
     if (m_interruption.isInterrupted() && m_stoppedBetweenBoxes) {
         // Ctrl+C is how a batch is meant to end; any other signal ended it from outside, and
         // a script must be able to tell that from a batch that ran its course.
@@ -168,6 +191,14 @@ void UploadSession::onRunEnded()
         }
     }
     end(status);
+}
+
+int UploadSession::batchStatus() const
+{
+    int status = kSuccess;
+    for (const auto &run : m_runs)
+        status = qMax(status, run->status());
+    return status;
 }
 
 void UploadSession::askForNextBox()
@@ -187,9 +218,9 @@ void UploadSession::onInterrupted()
         end(m_interruption.exitStatus());
         return;
     }
-    m_stoppedBetweenBoxes =
-        m_options.wait && std::none_of(m_runs.cbegin(), m_runs.cend(),
-                                       [](const auto &run) { return run->isUploading(); });
+    m_stoppedBetweenBoxes = m_options.batch.isHandsFree() &&
+                            std::none_of(m_runs.cbegin(), m_runs.cend(),
+                                         [](const auto &run) { return run->isUploading(); });
     for (const auto &run : m_runs)
         run->stop(m_interruption.cause(), m_interruption.exitStatus());
 }
@@ -200,13 +231,13 @@ void UploadSession::end(int status)
         return;
     m_ended = true;
     m_progress.clearLine();
-    if (m_options.repeat || m_options.wait) {
+    if (m_options.batch.isBatch()) {
         QString tally;
         // A run counts its boxes over every start, so --repeat's one run holds them all.
         for (const auto &run : m_runs)
             tally += portPrefix(*run) + QStringLiteral("Boxes programmed: %1, failed: %2\n")
-                                            .arg(run->succeeded())
-                                            .arg(run->failed());
+                                            .arg(run->tally().succeeded)
+                                            .arg(run->tally().failed);
         (m_options.json ? printErr : printOut)(tally);
     }
     QCoreApplication::exit(status);

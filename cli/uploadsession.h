@@ -9,17 +9,20 @@
 #include "model/configuration.h"
 #include "portchoice.h"
 #include "progressdisplay.h"
+#include "stationlog.h"
+#include "stationrecord.h"
 #include "uploadrun.h"
 
 #include <QObject>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace qx40::cli {
 
-// The upload command on the event loop: one port or several at once, each its own run, with
-// progress and reports; with repeat one box after another on Enter. Ends the application with
-// the worst status of them all.
+// The upload command on the event loop: one port or several at once, each its own run under one
+// batch policy, with progress and reports; with repeat one box after another on Enter. Ends the
+// application with the worst of the runs' statuses.
 class UploadSession : public QObject
 {
     Q_OBJECT
@@ -29,11 +32,14 @@ public:
     struct Options
     {
         QString file;
-        bool repeat = false;
-        bool wait = false;
-        int count = 0;
+        BatchPolicy batch;
         bool json = false;
         Verbosity verbosity = Verbosity::Normal;
+        // Each box's line goes there before the next box starts.
+        std::optional<StationLog> log;
+        // Each port opened and closed again, nothing sent.
+        bool dryRun = false;
+        StationContext station;
     };
 
     // timings must outlive the session.
@@ -47,7 +53,9 @@ public:
 private:
     void logExchanges(UploadRun &run);
     void onBoxDone(UploadRun &run, int track, const BoxResult &result);
+    void record(UploadRun &run, const BoxResult &result);
     void onRunEnded();
+    int batchStatus() const;
     void askForNextBox();
     void onInterrupted();
     void chatter(const QString &text);
@@ -60,9 +68,9 @@ private:
     Interruption m_interruption;
     LineReader m_input;
     const UploadTimings &m_timings;
-    // With repeat, the status is the last failure's.
-    int m_lastFailure = 0;
     bool m_ended = false;
+    // A box's line could not be written: no lane starts another box.
+    bool m_logFailed = false;
     // Interrupted while no run had a box under way.
     bool m_stoppedBetweenBoxes = false;
 };

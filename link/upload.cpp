@@ -41,6 +41,7 @@ public:
     int m_progressTotal = 0;
     int m_bytesSent = 0;
     bool m_running = false;
+    bool m_dryRun = false;
     // Tells a report queued by one start() from the next start().
     int m_generation = 0;
 };
@@ -108,6 +109,11 @@ bool UploadEngine::start(const QString &device, const Configuration &configurati
         finishLater(*error);
         return true;
     }
+    if (m_dryRun) {
+        m_port.close();
+        finishLater(UploadOutcome{});
+        return true;
+    }
     // The sequence copies what it sends, so later edits do not reach this upload.
     m_sequence.start(configuration);
     return true;
@@ -162,6 +168,11 @@ bool Upload::start(int comPort, const Configuration &configuration)
 bool Upload::start(const QString &device, const Configuration &configuration)
 {
     return m_engine->start(device, configuration, QStringLiteral("No serial device given"));
+}
+
+void Upload::setDryRun(bool dryRun)
+{
+    m_engine->m_dryRun = dryRun;
 }
 
 bool Upload::isRunning() const

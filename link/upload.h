@@ -33,6 +33,9 @@ public:
     bool start(int comPort, const Configuration &configuration);
     // The same on a device named by its path.
     bool start(const QString &device, const Configuration &configuration);
+    // A dry run opens the port as an upload does and closes it again without sending a byte:
+    // finished() tells what a real upload would have met first, success when the port opened.
+    void setDryRun(bool dryRun);
     bool isRunning() const;
     // The port is open: true from a successful opening in start() until the upload ends.
     bool isPortOpen() const;
