@@ -16,6 +16,7 @@
 
 #include <QCoreApplication>
 #include <QRegularExpression>
+#include <algorithm>
 
 namespace qx40::cli {
 
@@ -23,6 +24,69 @@ namespace {
 constexpr int kMaxCount = 1000000;
 constexpr char kLogVariable[] = "QX40_LOG";
 } // namespace
+
+// The ports to upload to, each selector resolved where it must be now; nothing, with the
+// status, when a selector refuses to guess or matches nothing to upload to.
+struct ChosenPorts
+{
+    std::optional<QList<PortChoice>> ports;
+    std::optional<PortSelector> lanes;
+    int status = kSuccess;
+};
+
+ChosenPorts choosePorts(const QList<PortChoice> &given, bool all, bool wait,
+                        const QString &subcommand)
+{
+    ChosenPorts chosen;
+    const auto selectors = std::count_if(given.cbegin(), given.cend(),
+                                         [](const PortChoice &choice) { return choice.selector; });
+    if (all && selectors == 0) {
+        chosen.status = usageError(QStringLiteral("--all goes with a selector"), subcommand);
+        return chosen;
+    }
+    if (all && wait) {
+        // Lanes that come and go.
+        if (given.size() != 1) {
+            chosen.status = usageError(
+                QStringLiteral("--wait --all takes one selector and no other port"), subcommand);
+            return chosen;
+        }
+        chosen.lanes = given.constFirst().selector;
+        chosen.ports.emplace();
+        return chosen;
+    }
+    QList<PortChoice> ports;
+    for (const PortChoice &choice : given) {
+        if (!choice.selector) {
+            ports << choice;
+            continue;
+        }
+        const QList<SelectedPort> matches = selectPorts(*choice.selector);
+        if (matches.isEmpty() && !wait) {
+            printErr(QStringLiteral("qx40-cli: %1 matches no serial port\n").arg(choice.name));
+            chosen.status = kPortError;
+            return chosen;
+        }
+        if (matches.size() > 1 && !all) {
+            printErr(QStringLiteral("qx40-cli: %1 matches %2 serial ports; name one, or give "
+                                    "--all to take them all:\n")
+                         .arg(choice.name)
+                         .arg(matches.size()) +
+                     selectedPortsText(matches));
+            chosen.status = kUsageError;
+            return chosen;
+        }
+        if (!all) {
+            // Resolved again at each opening: with --wait it waits for its adapter.
+            ports << choice;
+            continue;
+        }
+        for (const SelectedPort &match : matches)
+            ports << PortChoice{match.path, 0};
+    }
+    chosen.ports = ports;
+    return chosen;
+}
 
 int runUpload(const QStringList &arguments)
 {
@@ -93,8 +157,13 @@ int runUpload(const QStringList &arguments)
                        "bytes each stage would send, the number of exchanges and the time the "
                        "upload will take on this line, and end with the status a real upload "
                        "would start with. The log is checked, not written."));
+    const QCommandLineOption all(
+        QStringLiteral("all"),
+        QStringLiteral("Take every adapter a selector matches, each its own lane. With --wait, "
+                       "an adapter plugged in later becomes a lane as it appears, and a lane "
+                       "ends when its adapter goes away; --count then counts per lane."));
     parser.addOptions(
-        {port, repeat, wait, count, json, quiet, verbose, sha256, log, station, dryRun});
+        {port, repeat, wait, count, json, quiet, verbose, sha256, log, station, dryRun, all});
     if (const auto status = parseArguments(parser, arguments, 1, 1))
         return *status;
     const QString subcommand = QStringLiteral("upload");
@@ -121,8 +190,12 @@ int runUpload(const QStringList &arguments)
     const QString pinned = parser.value(sha256).trimmed().toLower();
     if (parser.isSet(sha256) && !hexDigest.match(pinned).hasMatch())
         return usageError(QStringLiteral("--sha256 takes 64 hexadecimal digits"), subcommand);
+    const auto chosen = choosePorts(*ports, parser.isSet(all),
+                                    parser.isSet(wait) && !parser.isSet(dryRun), subcommand);
+    if (!chosen.ports)
+        return chosen.status;
     QStringList devices;
-    for (const PortChoice &choice : *ports) {
+    for (const PortChoice &choice : *chosen.ports) {
         const QString device = choice.device();
         if (devices.contains(choice.name) || (!device.isEmpty() && devices.contains(device)))
             return usageError(QStringLiteral("%1 is given twice").arg(choice.name), subcommand);
@@ -173,7 +246,8 @@ int runUpload(const QStringList &arguments)
     options.verbosity = parser.isSet(quiet)     ? UploadSession::Verbosity::Quiet
                         : parser.isSet(verbose) ? UploadSession::Verbosity::Verbose
                                                 : UploadSession::Verbosity::Normal;
-    UploadSession session(input.configuration, *ports, options);
+    options.lanes = chosen.lanes;
+    UploadSession session(input.configuration, *chosen.ports, options);
     session.start();
     return QCoreApplication::exec();
 }

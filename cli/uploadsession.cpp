@@ -12,6 +12,7 @@
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <memory>
 
 namespace qx40::cli {
@@ -32,30 +33,14 @@ ProgressDisplay::Style progressStyle(UploadSession::Verbosity verbosity)
 
 UploadSession::UploadSession(const Configuration &configuration, const QList<PortChoice> &ports,
                              const Options &options, const UploadTimings &timings, QObject *parent)
-    : QObject(parent), m_options(options),
+    : QObject(parent), m_options(options), m_configuration(configuration),
       m_progress(progressStyle(options.verbosity), timings.progressRefreshMs), m_timings(timings)
 {
-    for (const PortChoice &port : ports) {
-        m_runs.push_back(std::make_unique<UploadRun>(port, configuration, m_options.file,
-                                                     m_options.batch, timings));
-        UploadRun &run = *m_runs.back();
-        const int track =
-            m_progress.addTrack(port.name, [&run] { return run.upload().progressCount(); });
-        connect(&run, &UploadRun::boxStarted, this,
-                [this, track](int total) { m_progress.start(track, total); });
-        connect(&run, &UploadRun::boxDone, this,
-                [this, &run, track](const BoxResult &result) { onBoxDone(run, track, result); });
-        connect(&run, &UploadRun::waiting, this,
-                [this, &run](const QString &what) { chatter(portPrefix(run) + what + '\n'); });
-        connect(&run, &UploadRun::problem, this, [this, &run](const QString &text, int) {
-            m_progress.clearLine();
-            printErr(QStringLiteral("qx40-cli: %1: %2\n").arg(run.port().name, text));
-        });
-        connect(&run, &UploadRun::ended, this, &UploadSession::onRunEnded);
-        run.upload().setDryRun(options.dryRun);
-        if (options.verbosity == Verbosity::Verbose)
-            logExchanges(run);
-    }
+    for (const PortChoice &port : ports)
+        addRun(port);
+    // An adapter is looked for as often as a port waiting for a box tries it.
+    m_laneScan.setInterval(timings.replyTimeoutMs);
+    connect(&m_laneScan, &QTimer::timeout, this, &UploadSession::scanLanes);
     connect(&m_interruption, &Interruption::interrupted, this, &UploadSession::onInterrupted);
     connect(&m_input, &LineReader::lineRead, this, [this](const QByteArray &line) {
         // A terminal echoes the Enter; from a file or pipe the prompt's line is ended here.
@@ -72,19 +57,98 @@ UploadSession::UploadSession(const Configuration &configuration, const QList<Por
     });
 }
 
+UploadRun &UploadSession::addRun(const PortChoice &port)
+{
+    m_runs.push_back(std::make_unique<UploadRun>(port, m_configuration, m_options.file,
+                                                 m_options.batch, m_timings));
+    UploadRun &run = *m_runs.back();
+    const int track =
+        m_progress.addTrack(port.name, [&run] { return run.upload().progressCount(); });
+    connect(&run, &UploadRun::boxStarted, this,
+            [this, track](int total) { m_progress.start(track, total); });
+    connect(&run, &UploadRun::boxDone, this,
+            [this, &run, track](const BoxResult &result) { onBoxDone(run, track, result); });
+    connect(&run, &UploadRun::waiting, this,
+            [this, &run](const QString &what) { chatter(portPrefix(run) + what + '\n'); });
+    connect(&run, &UploadRun::problem, this, [this, &run](const QString &text, int) {
+        m_progress.clearLine();
+        printErr(QStringLiteral("qx40-cli: %1: %2\n").arg(run.port().name, text));
+    });
+    connect(&run, &UploadRun::ended, this, &UploadSession::onRunEnded);
+    run.upload().setDryRun(m_options.dryRun);
+    if (m_options.verbosity == Verbosity::Verbose)
+        logExchanges(run);
+    return run;
+}
+
 void UploadSession::start()
 {
-    for (const auto &run : m_runs) {
-        const QString device = run->port().device();
-        const QString shownDevice = device.isEmpty() ? QStringLiteral("no device") : device;
-        if (m_options.dryRun)
-            chatter(QStringLiteral("Trying %1 (%2): opened and closed again, nothing sent.\n")
-                        .arg(run->port().name, shownDevice));
-        else if (!m_options.batch.isHandsFree())
-            chatter(QStringLiteral("Uploading to %1 (%2); the box's switch must stand at PRG.\n")
-                        .arg(run->port().name, shownDevice));
-        run->start();
+    if (m_options.lanes) {
+        chatter(QStringLiteral("Waiting for adapters that match %1; each is a lane of its own. "
+                               "Ctrl+C ends the batch.\n")
+                    .arg(m_options.lanes->text));
+        scanLanes();
+        m_laneScan.start();
+        return;
     }
+    for (const auto &run : m_runs)
+        startRun(*run);
+}
+
+void UploadSession::scanLanes()
+{
+    if (m_ended || m_interruption.isInterrupted())
+        return;
+    const QList<SelectedPort> matches = selectPorts(*m_options.lanes);
+    QStringList present;
+    for (const SelectedPort &match : matches)
+        present << match.device;
+    for (const auto &run : m_runs) {
+        const UploadRun *lane = run.get();
+        if (run->hasEnded() || present.contains(m_laneDevices[lane]) || run->isUploading())
+            continue;
+        // Mid-upload the box fails by itself, and the lane ends at the next look.
+        m_lanesGone.insert(lane);
+        chatter(portPrefix(*run) + QStringLiteral("the adapter has gone; the lane ends\n"));
+        run->stop(QString(), kSuccess);
+    }
+    for (const SelectedPort &match : matches) {
+        // A lane that has done its --count keeps its adapter; one that went away and is back
+        // is a new lane.
+        const bool known = std::any_of(m_runs.cbegin(), m_runs.cend(), [&](const auto &run) {
+            return m_lanesGone.count(run.get()) == 0 && m_laneDevices[run.get()] == match.device;
+        });
+        if (known)
+            continue;
+        UploadRun &run = addRun(PortChoice{match.path, 0});
+        m_laneDevices[&run] = match.device;
+        chatter(portPrefix(run) + QStringLiteral("a new lane on %1\n").arg(match.device));
+        run.start();
+    }
+}
+
+bool UploadSession::allLanesDone() const
+{
+    // Lanes come and go until Ctrl+C; with --count the batch is done once every lane that is
+    // still there has programmed its boxes.
+    if (m_options.batch.count() == 0 || m_runs.empty())
+        return false;
+    return std::all_of(m_runs.cbegin(), m_runs.cend(),
+                       [](const auto &run) { return run->hasEnded(); }) &&
+           m_lanesGone.size() < m_runs.size();
+}
+
+void UploadSession::startRun(UploadRun &run)
+{
+    const QString device = run.port().device();
+    const QString shownDevice = device.isEmpty() ? QStringLiteral("no device") : device;
+    if (m_options.dryRun)
+        chatter(QStringLiteral("Trying %1 (%2): opened and closed again, nothing sent.\n")
+                    .arg(run.port().name, shownDevice));
+    else if (!m_options.batch.isHandsFree())
+        chatter(QStringLiteral("Uploading to %1 (%2); the box's switch must stand at PRG.\n")
+                    .arg(run.port().name, shownDevice));
+    run.start();
 }
 
 QString UploadSession::portPrefix(const UploadRun &run) const
@@ -144,12 +208,26 @@ void UploadSession::onBoxDone(UploadRun &run, int track, const BoxResult &result
     record(run, result);
 }
 
+PortDetails UploadSession::adapterDetails(const QString &device)
+{
+    // The system's port list takes tens of milliseconds to read; a device node made anew (an
+    // adapter plugged in again) is read again.
+    const QString key = device + QLatin1Char('@') +
+                        QString::number(QFileInfo(device).metadataChangeTime().toMSecsSinceEpoch());
+    const auto known = m_adapters.find(key);
+    if (known != m_adapters.end())
+        return known->second;
+    const PortDetails details = detailsOf(device, systemPorts());
+    m_adapters.emplace(key, details);
+    return details;
+}
+
 void UploadSession::record(UploadRun &run, const BoxResult &result)
 {
     // A dry run programs no box.
     if (!m_options.log || m_options.dryRun)
         return;
-    const PortDetails adapter = detailsOf(result.device, systemPorts());
+    const PortDetails adapter = adapterDetails(result.device);
     const auto failure = m_options.log->append(
         stationLogLine(result, m_options.station, adapter, QDateTime::currentDateTime()));
     if (!failure)
@@ -159,6 +237,7 @@ void UploadSession::record(UploadRun &run, const BoxResult &result)
                             "stops before the next box\n")
                  .arg(m_options.log->path(), *failure));
     m_logFailed = true;
+    m_laneScan.stop();
     // A lane with a box under way finishes it, and fails on its own line in turn.
     for (const auto &other : m_runs) {
         if (other.get() == &run || !other->isUploading())
@@ -171,6 +250,8 @@ void UploadSession::onRunEnded()
     const bool allEnded = std::all_of(m_runs.cbegin(), m_runs.cend(),
                                       [](const auto &run) { return run->hasEnded(); });
     if (!allEnded || m_ended)
+        return;
+    if (m_options.lanes && !m_interruption.isInterrupted() && !m_logFailed && !allLanesDone())
         return;
     if (m_options.batch.asksForEachBox() && !m_interruption.isInterrupted() && !m_logFailed) {
         askForNextBox();
@@ -210,6 +291,14 @@ void UploadSession::askForNextBox()
 
 void UploadSession::onInterrupted()
 {
+    m_laneScan.stop();
+    if (m_options.lanes && std::all_of(m_runs.cbegin(), m_runs.cend(),
+                                       [](const auto &run) { return run->hasEnded(); })) {
+        // No adapter there: the batch ends between boxes.
+        m_stoppedBetweenBoxes = true;
+        onRunEnded();
+        return;
+    }
     const bool running = std::any_of(m_runs.cbegin(), m_runs.cend(),
                                      [](const auto &run) { return !run->hasEnded(); });
     if (!running) {
@@ -230,14 +319,24 @@ void UploadSession::end(int status)
     if (m_ended)
         return;
     m_ended = true;
+    m_laneScan.stop();
     m_progress.clearLine();
     if (m_options.batch.isBatch()) {
         QString tally;
         // A run counts its boxes over every start, so --repeat's one run holds them all.
-        for (const auto &run : m_runs)
+        BatchTally total;
+        for (const auto &run : m_runs) {
             tally += portPrefix(*run) + QStringLiteral("Boxes programmed: %1, failed: %2\n")
                                             .arg(run->tally().succeeded)
                                             .arg(run->tally().failed);
+            total.succeeded += run->tally().succeeded;
+            total.failed += run->tally().failed;
+        }
+        if (m_options.lanes)
+            tally += QStringLiteral("In all, %1 lanes: boxes programmed: %2, failed: %3\n")
+                         .arg(m_runs.size())
+                         .arg(total.succeeded)
+                         .arg(total.failed);
         (m_options.json ? printErr : printOut)(tally);
     }
     QCoreApplication::exit(status);

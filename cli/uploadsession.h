@@ -6,16 +6,21 @@
 
 #include "interruption.h"
 #include "linereader.h"
+#include "link/portinfo.h"
 #include "model/configuration.h"
 #include "portchoice.h"
+#include "portselector.h"
 #include "progressdisplay.h"
 #include "stationlog.h"
 #include "stationrecord.h"
 #include "uploadrun.h"
 
 #include <QObject>
+#include <QTimer>
+#include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <vector>
 
 namespace qx40::cli {
@@ -39,6 +44,9 @@ public:
         std::optional<StationLog> log;
         // Each port opened and closed again, nothing sent.
         bool dryRun = false;
+        // Lanes that come and go: every adapter the selector matches becomes a lane of its own
+        // as it appears, and its lane ends when it goes away.
+        std::optional<PortSelector> lanes;
         StationContext station;
     };
 
@@ -51,9 +59,14 @@ public:
     void start();
 
 private:
+    UploadRun &addRun(const PortChoice &port);
+    void startRun(UploadRun &run);
+    void scanLanes();
+    bool allLanesDone() const;
     void logExchanges(UploadRun &run);
     void onBoxDone(UploadRun &run, int track, const BoxResult &result);
     void record(UploadRun &run, const BoxResult &result);
+    PortDetails adapterDetails(const QString &device);
     void onRunEnded();
     int batchStatus() const;
     void askForNextBox();
@@ -63,7 +76,14 @@ private:
     void end(int status);
 
     Options m_options;
+    Configuration m_configuration;
     std::vector<std::unique_ptr<UploadRun>> m_runs;
+    // With lanes: each lane's device, and whether its adapter has gone.
+    std::map<const UploadRun *, QString> m_laneDevices;
+    std::set<const UploadRun *> m_lanesGone;
+    QTimer m_laneScan;
+    // What the system knows of each adapter, by its device node.
+    std::map<QString, PortDetails> m_adapters;
     ProgressDisplay m_progress;
     Interruption m_interruption;
     LineReader m_input;

@@ -67,6 +67,13 @@ QByteArray logLine(const QString &time, const QString &station, const QString &f
     return QJsonDocument(line).toJson(QJsonDocument::Compact) + '\n';
 }
 
+// An adapter as a link in a folder that a selector's pattern covers.
+bool plugIn(const QString &folder, const QString &name, const BoxSimulator &box)
+{
+    QDir().mkpath(folder);
+    return QFile::link(box.devicePath(), folder + "/" + name);
+}
+
 } // namespace
 
 class TestCliBench : public QObject
@@ -86,6 +93,10 @@ private slots:
     void reportSinceAndJson();
     void dryRunSendsNothing_data();
     void dryRunSendsNothing();
+    void selectorsRefuseToGuess_data();
+    void selectorsRefuseToGuess();
+    void selectorWaitsForItsAdapter();
+    void lanesComeAndGo();
 };
 
 void TestCliBench::showAndCheckPrintTheFilesSha256()
@@ -360,6 +371,118 @@ void TestCliBench::dryRunSendsNothing()
              result.out.constData());
     QCOMPARE(box->received(), QByteArray());
     QCOMPARE(contents(log), QByteArray());
+}
+
+void TestCliBench::selectorsRefuseToGuess_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QByteArray>("err");
+    QTest::newRow("two adapters match")
+        << QStringList{"-p", "ADAPTERS/usb-Sim_*"} << 2
+        << QByteArray("ADAPTERS/usb-Sim_* matches 2 serial ports; name one, or give --all");
+    QTest::newRow("none matches") << QStringList{"-p", "ADAPTERS/usb-Other_*"} << 10
+                                  << QByteArray("usb-Other_* matches no serial port\n");
+    QTest::newRow("no such USB adapter")
+        << QStringList{"-p", "usb:fffe:fffd"} << 10
+        << QByteArray("qx40-cli: usb:fffe:fffd matches no serial port\n");
+    QTest::newRow("a USB id cut short") << QStringList{"-p", "usb:403:6001"} << 2
+                                        << QByteArray("\"usb:403:6001\" is not a USB selector");
+    QTest::newRow("a wildcard in a folder")
+        << QStringList{"-p", "/dev/*/usb-Sim"} << 2
+        << QByteArray("a wildcard may stand in the last part of the path only");
+    QTest::newRow("--all without a selector")
+        << QStringList{"-p", "5", "--all"} << 2 << QByteArray("--all goes with a selector");
+}
+
+void TestCliBench::selectorsRefuseToGuess()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(int, status);
+    QFETCH(QByteArray, err);
+    CliFixture f;
+    auto first = f.addBox(5);
+    auto second = f.addBox(6);
+    QVERIFY(first && second);
+    const QString adapters = f.tempPath("adapters");
+    QVERIFY(plugIn(adapters, "usb-Sim_A1", *first));
+    QVERIFY(plugIn(adapters, "usb-Sim_B2", *second));
+    arguments.replaceInStrings("ADAPTERS", adapters);
+    err.replace("ADAPTERS", adapters.toLocal8Bit());
+    const CliResult result =
+        f.run(QStringList{"upload", fixture("worked-example.qxc")} + arguments);
+    QCOMPARE(result.status, status);
+    QVERIFY2(result.err.contains(err), result.err.constData());
+    if (status == 2 && arguments.size() == 2 && arguments.at(1).endsWith("usb-Sim_*")) {
+        // The matches are listed, each with the link that matched.
+        QVERIFY(result.err.contains("  " + first->devicePath().toLocal8Bit() + "  " +
+                                    adapters.toLocal8Bit() + "/usb-Sim_A1\n"));
+        QVERIFY(result.err.contains("  " + second->devicePath().toLocal8Bit() + "  " +
+                                    adapters.toLocal8Bit() + "/usb-Sim_B2\n"));
+    }
+    QVERIFY(first->received().isEmpty() && second->received().isEmpty());
+}
+
+// With --wait a selector that matches nothing waits for its adapter.
+void TestCliBench::selectorWaitsForItsAdapter()
+{
+    CliFixture f;
+    const QString adapters = f.tempPath("adapters");
+    QDir().mkpath(adapters);
+    auto process = f.start({"upload", fixture("worked-example.qxc"), "-p", adapters + "/usb-Sim_*",
+                            "--wait", "--count", "1"});
+    QVERIFY(process->waitForStarted());
+    QSignalSpy said(process.get(), &QProcess::readyReadStandardError);
+    QVERIFY(said.wait(kChildLimitMs));
+    auto box = f.addBox(5);
+    QVERIFY(box);
+    QVERIFY(plugIn(adapters, "usb-Sim_A1", *box));
+    const CliResult result = CliFixture::finish(*process);
+    QCOMPARE(result.status, 0);
+    QCOMPARE(box->uploadsPerBox(), QList<int>{1});
+}
+
+// Adapters plugged in while the bench runs become lanes; one pulled mid-upload fails that box
+// alone.
+void TestCliBench::lanesComeAndGo()
+{
+    CliFixture f;
+    const SimulatorOptions boxes = boxesInTurn();
+    auto first = f.addBox(5, boxes);
+    auto second = f.addBox(6, boxes);
+    SimulatorOptions pulled;
+    pulled.hangUpAt = 10;
+    auto third = f.addBox(7, pulled);
+    // Made now, so that it cannot take the pulled adapter's terminal; plugged in later.
+    auto late = f.addBox(8, boxes);
+    QVERIFY(first && second && third && late);
+    const QString adapters = f.tempPath("adapters");
+    QVERIFY(plugIn(adapters, "usb-Sim_A1", *first));
+    QVERIFY(plugIn(adapters, "usb-Sim_B2", *second));
+    QVERIFY(plugIn(adapters, "usb-Sim_C3", *third));
+    auto process = f.start({"upload", fixture("worked-example.qxc"), "--wait", "--all", "-p",
+                            adapters + "/usb-Sim_*", "--count", "2"});
+    QSignalSpy completed(first.get(), &BoxSimulator::uploadCompleted);
+    QSignalSpy received(third.get(), &BoxSimulator::byteReceived);
+    while (!third->isHungUp())
+        QVERIFY(received.wait(kChildLimitMs));
+    // Its link goes with it: its terminal's number may come back as another program's.
+    QVERIFY(QFile::remove(adapters + "/usb-Sim_C3"));
+    QVERIFY(completed.count() > 0 || completed.wait(kChildLimitMs));
+    QVERIFY(plugIn(adapters, "usb-Sim_D4", *late));
+    const CliResult result = CliFixture::finish(*process);
+    QCOMPARE(result.status, 10);
+    QCOMPARE(first->uploadsPerBox(), (QList<int>{1, 1}));
+    QCOMPARE(second->uploadsPerBox(), (QList<int>{1, 1}));
+    QCOMPARE(late->uploadsPerBox(), (QList<int>{1, 1}));
+    QVERIFY(third->isHungUp());
+    const QByteArray c3 = adapters.toLocal8Bit() + "/usb-Sim_C3: ";
+    QVERIFY2(result.err.contains(c3 + "the adapter has gone; the lane ends\n"),
+             result.err.constData());
+    QVERIFY2(result.out.endsWith(c3 + "Boxes programmed: 0, failed: 1\n" + adapters.toLocal8Bit() +
+                                 "/usb-Sim_D4: Boxes programmed: 2, failed: 0\n"
+                                 "In all, 4 lanes: boxes programmed: 6, failed: 1\n"),
+             result.out.constData());
 }
 
 QTEST_GUILESS_MAIN(TestCliBench)

@@ -3,9 +3,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 // qx40-log-benchmark [FOLDER] [N]: what the station log adds to a box. Writes N box lines (200)
-// as upload --log does, the adapter's details looked up and each line flushed to the disk, to
-// a log in FOLDER (the current one; /tmp may be held in memory, where fsync costs nothing),
-// and prints the median and the slowest time per line.
+// as upload --log does, each flushed to the disk, to a log in FOLDER (the current one; /tmp
+// may be held in memory, where fsync costs nothing), and prints the median and the slowest
+// time per line; apart, the reading of the system's port list for the adapter's details,
+// which upload does once per adapter.
 #include "boxreport.h"
 #include "link/portinfo.h"
 #include "stationlog.h"
@@ -41,24 +42,31 @@ int main(int argc, char *argv[])
     result.seconds = 19.4;
     const StationContext context{stationName(QString()), userName(), QString(64, QLatin1Char('a'))};
 
-    std::vector<qint64> nanoseconds;
+    std::vector<qint64> lookups;
+    std::vector<qint64> appends;
     for (int n = 1; n <= lines; ++n) {
         result.number = n;
         QElapsedTimer timer;
         timer.start();
         const PortDetails adapter = detailsOf(result.device, systemPorts());
+        lookups.push_back(timer.nsecsElapsed());
+        timer.start();
         const auto failure =
             log.append(stationLogLine(result, context, adapter, QDateTime::currentDateTime()));
-        nanoseconds.push_back(timer.nsecsElapsed());
+        appends.push_back(timer.nsecsElapsed());
         if (failure) {
             out << path << ": " << *failure << '\n';
             return 1;
         }
     }
     QFile::remove(path);
-    std::sort(nanoseconds.begin(), nanoseconds.end());
-    out << Qt::fixed << qSetRealNumberPrecision(3) << lines << " lines to " << path << ": median "
-        << nanoseconds[nanoseconds.size() / 2] / 1e6 << " ms, slowest " << nanoseconds.back() / 1e6
-        << " ms per box (details, line, append, fsync)\n";
+    out << Qt::fixed << qSetRealNumberPrecision(3) << lines << " lines to " << path << '\n';
+    const auto show = [&out](const char *what, std::vector<qint64> &nanoseconds) {
+        std::sort(nanoseconds.begin(), nanoseconds.end());
+        out << what << ": median " << nanoseconds[nanoseconds.size() / 2] / 1e6 << " ms, slowest "
+            << nanoseconds.back() / 1e6 << " ms per box\n";
+    };
+    show("the adapter's details (the system's port list)", lookups);
+    show("the line, locked, appended and flushed (fsync)", appends);
     return 0;
 }
