@@ -5,11 +5,18 @@
 #include "portlisting.h"
 
 #include "jsonvalues.h"
+#include "link/latencytimer.h"
 #include "link/portnames.h"
 
 namespace qx40::cli {
 
 namespace {
+QJsonValue latencyOrNull(const QString &device)
+{
+    const auto latency = latencyTimerMs(device);
+    return latency ? QJsonValue(*latency) : QJsonValue(QJsonValue::Null);
+}
+
 bool isFree(const ListedPort &port)
 {
     return port.probe.result == ProbeResult::Free;
@@ -54,10 +61,12 @@ QString portLine(const ListedPort &port)
     const QString availability =
         isFree(port) ? QStringLiteral("  available") : QStringLiteral("  (not available)");
     const QString why = isFree(port) ? QString() : QStringLiteral("  ") + reason(port);
+    const auto latency = latencyTimerMs(port.probe.device);
+    const QString held = latency ? QStringLiteral("  latency %1 ms").arg(*latency) : QString();
     if (!port.comPort)
-        return port.probe.device + availability + why;
+        return port.probe.device + availability + why + held;
     return (QStringLiteral("COM%1").arg(*port.comPort) + availability).leftJustified(23) +
-           port.probe.device + why;
+           port.probe.device + why + held;
 }
 
 QJsonObject portJson(const ListedPort &port)
@@ -76,6 +85,7 @@ QJsonObject portJson(const ListedPort &port)
         {QStringLiteral("serial_number"), textOrNull(port.details.serialNumber)},
         {QStringLiteral("manufacturer"), textOrNull(port.details.manufacturer)},
         {QStringLiteral("description"), textOrNull(port.details.description)},
+        {QStringLiteral("latency_ms"), latencyOrNull(port.probe.device)},
     };
 }
 

@@ -5,6 +5,7 @@
 #include "uploadsession.h"
 
 #include "exitstatus.h"
+#include "link/latencytimer.h"
 #include "link/portinfo.h"
 #include "output.h"
 #include "uploadplan.h"
@@ -64,8 +65,10 @@ UploadRun &UploadSession::addRun(const PortChoice &port)
     UploadRun &run = *m_runs.back();
     const int track =
         m_progress.addTrack(port.name, [&run] { return run.upload().progressCount(); });
-    connect(&run, &UploadRun::boxStarted, this,
-            [this, track](int total) { m_progress.start(track, total); });
+    connect(&run, &UploadRun::boxStarted, this, [this, &run, track](int total) {
+        warnOfLatency(run);
+        m_progress.start(track, total);
+    });
     connect(&run, &UploadRun::boxDone, this,
             [this, &run, track](const BoxResult &result) { onBoxDone(run, track, result); });
     connect(&run, &UploadRun::waiting, this,
@@ -194,7 +197,16 @@ void UploadSession::onBoxDone(UploadRun &run, int track, const BoxResult &result
     m_progress.finish(track, succeeded);
     m_progress.clearLine();
     if (m_options.dryRun && succeeded) {
-        printOut(QStringLiteral("%1: the port opens; an upload can start\n").arg(result.port));
+        const auto latency = run.upload().latencyMs();
+        const QString held =
+            latency ? QStringLiteral("; its adapter holds each reply %1 ms, so the upload takes "
+                                     "about %2 s")
+                          .arg(*latency)
+                          .arg(uploadSeconds(uploadExchanges(m_configuration), *latency), 0, 'f', 2)
+                    : QString();
+        printOut(
+            QStringLiteral("%1: the port opens; an upload can start%2\n").arg(result.port, held));
+        warnOfLatency(run);
         return;
     }
     if (m_options.json)
@@ -220,6 +232,31 @@ PortDetails UploadSession::adapterDetails(const QString &device)
     const PortDetails details = detailsOf(device, systemPorts());
     m_adapters.emplace(key, details);
     return details;
+}
+
+void UploadSession::warnOfLatency(UploadRun &run)
+{
+    const auto latency = run.upload().latencyMs();
+    if (!latency || *latency <= kLatencyWorthSayingMs || m_toldLatency.count(&run))
+        return;
+    m_toldLatency.insert(&run);
+    const int exchanges = uploadExchanges(m_configuration);
+#ifdef Q_OS_WIN
+    const QString howToSet = QStringLiteral(
+        "in Device Manager, Ports (COM & LPT), the adapter's Properties, Port Settings, "
+        "Advanced, Latency Timer");
+#else
+    const QString howToSet =
+        QStringLiteral("echo 1 | sudo tee %1").arg(latencyTimerPath(run.port().device()));
+#endif
+    chatter(QStringLiteral("qx40-cli: %1: ").arg(run.port().name) +
+            QStringLiteral("the adapter holds each byte it receives for %1 ms, so this upload "
+                           "takes about %2 s instead of %3 s. Set its latency timer to 1 ms: "
+                           "%4\n")
+                .arg(*latency)
+                .arg(uploadSeconds(exchanges, *latency), 0, 'f', 2)
+                .arg(uploadSeconds(exchanges, 1), 0, 'f', 2)
+                .arg(howToSet));
 }
 
 void UploadSession::record(UploadRun &run, const BoxResult &result)

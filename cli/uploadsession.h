@@ -67,6 +67,8 @@ private:
     void onBoxDone(UploadRun &run, int track, const BoxResult &result);
     void record(UploadRun &run, const BoxResult &result);
     PortDetails adapterDetails(const QString &device);
+    // Once a lane: an adapter that holds each reply back slows the upload many times over.
+    void warnOfLatency(UploadRun &run);
     void onRunEnded();
     int batchStatus() const;
     void askForNextBox();
@@ -84,6 +86,7 @@ private:
     QTimer m_laneScan;
     // What the system knows of each adapter, by its device node.
     std::map<QString, PortDetails> m_adapters;
+    std::set<const UploadRun *> m_toldLatency;
     ProgressDisplay m_progress;
     Interruption m_interruption;
     LineReader m_input;

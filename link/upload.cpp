@@ -4,6 +4,7 @@
 
 #include "link/upload.h"
 
+#include "link/latencytimer.h"
 #include "link/portnames.h"
 #include "link/serialport.h"
 #include "link/uploadsequence.h"
@@ -42,6 +43,7 @@ public:
     int m_bytesSent = 0;
     bool m_running = false;
     bool m_dryRun = false;
+    std::optional<int> m_latencyMs;
     // Tells a report queued by one start() from the next start().
     int m_generation = 0;
 };
@@ -105,10 +107,12 @@ bool UploadEngine::start(const QString &device, const Configuration &configurati
         finishLater(portErrorFor(QSerialPort::DeviceNotFoundError, noDevice));
         return true;
     }
+    m_latencyMs.reset();
     if (const auto error = m_port.open(device)) {
         finishLater(*error);
         return true;
     }
+    m_latencyMs = latencyTimerMs(device);
     if (m_dryRun) {
         m_port.close();
         finishLater(UploadOutcome{});
@@ -199,6 +203,11 @@ int Upload::progressCount() const
 int Upload::progressTotal() const
 {
     return m_engine->m_progressTotal;
+}
+
+std::optional<int> Upload::latencyMs() const
+{
+    return m_engine->m_latencyMs;
 }
 
 int Upload::bytesSent() const

@@ -12,6 +12,7 @@
 #include <QObject>
 #include <QString>
 #include <memory>
+#include <optional>
 
 namespace qx40 {
 
@@ -48,6 +49,9 @@ public:
     int progressTotal() const;
     // Bytes written to the line since the last start, the sync byte included.
     int bytesSent() const;
+    // The adapter's latency timer as the driver set it once the port was open in low-latency
+    // mode (latencyTimerMs); nothing when unknown.
+    std::optional<int> latencyMs() const;
 
 signals:
     // The box answered the sync byte; progress counting starts.

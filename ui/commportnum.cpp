@@ -4,7 +4,10 @@
 
 #include "ui/commportnum.h"
 
+#include "link/latencytimer.h"
+#include "link/portnames.h"
 #include "model/constants.h"
+#include "texts/usertexts.h"
 #include "ui/mainwindowapi.h"
 #include "ui/openfile.h"
 #include "ui/usermessages.h"
@@ -89,7 +92,11 @@ void CommPortNum::addEntry(const PortEntry &entry)
 {
     const int index = CommPortList->count();
     CommPortList->addItem(entry.text);
-    CommPortList->setItemData(index, entry.tooltip, Qt::ToolTipRole);
+    QString tooltip = entry.tooltip;
+    const auto latency = latencyTimerMs(portDevice(OnlyNumbers(entry.text)));
+    if (latency && *latency > kLatencyWorthSayingMs)
+        tooltip += QLatin1Char('\n') + adapterLatencyText(*latency);
+    CommPortList->setItemData(index, tooltip, Qt::ToolTipRole);
     CommPortList->setItemData(index, OnlyNumbers(entry.text), kComNumberRole);
     // An entry that says it is not available is refused, whatever else it says.
     CommPortList->setItemData(index, !entry.text.contains(QLatin1String("not")), kAvailableRole);

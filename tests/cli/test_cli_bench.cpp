@@ -11,8 +11,10 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QScopeGuard>
 #include <QSerialPort>
 #include <QtTest>
+#include <algorithm>
 
 using namespace qx40;
 using namespace qx40::test;
@@ -97,6 +99,7 @@ private slots:
     void selectorsRefuseToGuess();
     void selectorWaitsForItsAdapter();
     void lanesComeAndGo();
+    void latencyIsShownAndWarnedOf();
 };
 
 void TestCliBench::showAndCheckPrintTheFilesSha256()
@@ -483,6 +486,58 @@ void TestCliBench::lanesComeAndGo()
                                  "/usb-Sim_D4: Boxes programmed: 2, failed: 0\n"
                                  "In all, 4 lanes: boxes programmed: 6, failed: 1\n"),
              result.out.constData());
+}
+
+// An adapter whose driver holds each byte back: the simulator's reply delay stands for it, and
+// a sysfs of the test's own gives the driver's timer.
+void TestCliBench::latencyIsShownAndWarnedOf()
+{
+    CliFixture f;
+    SimulatorOptions held;
+    held.replyDelay = std::chrono::milliseconds(16);
+    auto box = f.addBox(5, held);
+    QVERIFY(box);
+    const QString sysfs = f.tempPath("sys");
+    const QString timer = sysfs + "/bus/usb-serial/devices/" +
+                          QFileInfo(box->devicePath()).fileName() + "/latency_timer";
+    QVERIFY(QDir().mkpath(QFileInfo(timer).path()));
+    QVERIFY(writeBytes(timer, "16\n"));
+    qputenv("QX40_SYSFS_ROOT", QFile::encodeName(sysfs));
+    const auto unset = qScopeGuard([] { qunsetenv("QX40_SYSFS_ROOT"); });
+
+    const CliResult ports = f.run({"ports", "--json"});
+    QCOMPARE(ports.status, 0);
+    const QList<QJsonObject> listed = jsonLines(ports.out);
+    const auto com5 = std::find_if(listed.cbegin(), listed.cend(), [](const QJsonObject &port) {
+        return port.value("port").toString() == "COM5";
+    });
+    QVERIFY(com5 != listed.cend());
+    QCOMPARE(com5->value("latency_ms").toInt(), 16);
+    QVERIFY(f.run({"ports"}).out.contains(box->devicePath().toLocal8Bit() + "  latency 16 ms\n"));
+
+    const QString file = fixture("worked-example.qxc");
+    const CliResult upload = f.run({"upload", file, "-p", "5", "--json"});
+    QCOMPARE(upload.status, 0);
+    // 39 exchanges, each a byte out and back at 9600 8N1 plus 16 ms.
+    const QByteArray warning = "qx40-cli: COM5: the adapter holds each byte it receives for 16 "
+                               "ms, so this upload takes about 0.71 s instead of 0.12 s. Set its "
+                               "latency timer to 1 ms: echo 1 | sudo tee " +
+                               QFile::encodeName(timer) + "\n";
+    QVERIFY2(upload.err.contains(warning), upload.err.constData());
+    // The estimate is what the delayed box takes, at the least.
+    QVERIFY(jsonLines(upload.out).value(0).value("seconds").toDouble() >= 0.9 * 0.705);
+
+    const CliResult dry = f.run({"upload", file, "-p", "5", "--dry-run"});
+    QCOMPARE(dry.status, 0);
+    QVERIFY2(dry.out.contains("COM5: the port opens; an upload can start; its adapter holds each "
+                              "reply 16 ms, so the upload takes about 0.71 s\n"),
+             dry.out.constData());
+
+    // Set to 1 ms, as the warning says: nothing more to say.
+    QVERIFY(writeBytes(timer, "1\n"));
+    const CliResult quick = f.run({"upload", file, "-p", "5"});
+    QCOMPARE(quick.status, 0);
+    QVERIFY(!quick.err.contains("latency"));
 }
 
 QTEST_GUILESS_MAIN(TestCliBench)
