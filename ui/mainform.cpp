@@ -15,6 +15,7 @@
 #include "ui/layout.h"
 #include "ui/quietlist.h"
 #include "ui/savefile.h"
+#include "ui/scrollingcontent.h"
 #include "ui/uploaddisplay.h"
 #include "ui/usermessages.h"
 #include "ui/windowopening.h"
@@ -226,6 +227,7 @@ void MainForm::Content_Click()
 
 void MainForm::showEvent(QShowEvent *event)
 {
+    fitToWorkArea(this, UploadButton);
     prepareToOpen(this, Placement::Centred);
     QMainWindow::showEvent(event);
 }

@@ -4,6 +4,7 @@
 
 #include "ui/windowopening.h"
 
+#include <QEvent>
 #include <QScreen>
 #include <QStyle>
 #include <QWidget>
@@ -15,9 +16,9 @@ namespace {
 
 constexpr char kPlacedProperty[] = "qx40Placed";
 
-// Around the client area. A window the window system has not framed yet is taken to get a
-// title bar of the style's height.
-QMargins frameMargins(const QWidget *window)
+} // namespace
+
+QMargins expectedFrameMargins(const QWidget *window)
 {
     const QRect frame = window->frameGeometry();
     const QRect client = window->geometry();
@@ -27,6 +28,8 @@ QMargins frameMargins(const QWidget *window)
         margins.setTop(window->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, window));
     return margins;
 }
+
+namespace {
 
 int clamped(int start, int length, int areaStart, int areaLength)
 {
@@ -39,7 +42,7 @@ void placeInside(QWidget *window, Placement placement)
     if (!screen)
         return;
     const QRect area = screen->availableGeometry();
-    const QMargins margins = frameMargins(window);
+    const QMargins margins = expectedFrameMargins(window);
     if (window->minimumSize() != window->maximumSize()) {
         const QSize fitting = window->size().boundedTo(area.size().shrunkBy(margins));
         if (fitting != window->size())
@@ -54,12 +57,64 @@ void placeInside(QWidget *window, Placement placement)
                  clamped(frame.top(), frame.height(), area.top(), area.height()));
 }
 
+// A window manager may take the position given before it framed the window for the client
+// area's, which puts the title bar above the screen. Once the window is drawn, its frame is
+// known: a frame that leaves the area is brought back inside.
+class FrameKeeper : public QObject
+{
+public:
+    explicit FrameKeeper(QWidget *window) : QObject(window) { window->installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        auto *window = static_cast<QWidget *>(watched);
+        switch (event->type()) {
+        case QEvent::Paint:
+        case QEvent::Move:
+        case QEvent::WindowActivate:
+            if (isFramed(window)) {
+                bringInside(window);
+                deleteLater();
+            }
+            break;
+        case QEvent::Hide:
+            deleteLater();
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+
+private:
+    static bool isFramed(const QWidget *window)
+    {
+        const QRect frame = window->frameGeometry();
+        return frame.isValid() && frame != window->geometry() && frame.contains(window->geometry());
+    }
+
+    static void bringInside(QWidget *window)
+    {
+        const QScreen *screen = window->screen();
+        if (!screen)
+            return;
+        const QRect area = screen->availableGeometry();
+        const QRect frame = window->frameGeometry();
+        if (area.contains(frame))
+            return;
+        window->move(clamped(frame.left(), frame.width(), area.left(), area.width()),
+                     clamped(frame.top(), frame.height(), area.top(), area.height()));
+    }
+};
+
 } // namespace
 
 void prepareToOpen(QWidget *window, Placement placement)
 {
     if (!window->property(kPlacedProperty).toBool()) {
         placeInside(window, placement);
+        new FrameKeeper(window);
         window->setProperty(kPlacedProperty, true);
     }
     // Styles draw the focus frame only once a key has moved the focus; a keyboard user must see

@@ -4,6 +4,8 @@
 
 #pragma once
 
+#include <QMargins>
+
 class QWidget;
 
 namespace qx40 {
@@ -19,5 +21,9 @@ enum class Placement {
 // a fixed one larger than the area keeps its title bar in reach at the area's top left. Each
 // time, the control that has the focus shows it at once.
 void prepareToOpen(QWidget *window, Placement placement);
+
+// Around the client area. A window the window system has not framed yet is taken to get a
+// title bar of the style's height.
+QMargins expectedFrameMargins(const QWidget *window);
 
 } // namespace qx40

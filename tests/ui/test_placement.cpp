@@ -4,13 +4,33 @@
 
 #include "openedwindow.h"
 
+#include "support/laptopscreen.h"
+#include "ui/layout.h"
+
 #include <QScreen>
-#include <QTemporaryDir>
+#include <QStyle>
 
 using namespace qx40;
 
-// Every window opens inside the screen's available area on a 1920 x 1080 screen at a scale
-// factor of 2, where the summary is taller than the screen.
+namespace {
+
+LaptopScreen screen;
+
+// The offscreen platform frames no window: a title bar of the style's height is allowed for.
+QRect withTitleBar(const QWidget *window)
+{
+    QRect frame = window->frameGeometry();
+    if (frame == window->geometry())
+        frame.setTop(frame.top() -
+                     window->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, window));
+    return frame;
+}
+
+} // namespace
+
+// Every window opens inside the work area of a laptop's screen at its scaling (1920 x 1080 at
+// 200 % unless QX40_TEST_SCREEN names another), where the summary is taller than the screen and
+// the main window is drawn smaller to fit.
 class TestPlacement : public QObject
 {
     Q_OBJECT
@@ -19,14 +39,19 @@ private slots:
     void theScreenIsScaled();
     void everyWindowOpensOnTheScreen_data();
     void everyWindowOpensOnTheScreen();
+    void theMainWindowFitsWithEveryControl();
     void theSummaryKeepsItsCloseButtonInReach();
 };
 
 void TestPlacement::theScreenIsScaled()
 {
-    const QScreen *screen = QGuiApplication::primaryScreen();
-    QCOMPARE(screen->devicePixelRatio(), 2.0);
-    QCOMPARE(screen->geometry().size() * 2, QSize(1920, 1080));
+    if (QGuiApplication::platformName() != QLatin1String("offscreen"))
+        QSKIP("The display's own screen.");
+    const QScreen *primary = QGuiApplication::primaryScreen();
+    QCOMPARE(primary->devicePixelRatio(), screen.scale);
+    const QSize device = primary->geometry().size() * screen.scale;
+    QVERIFY(qAbs(device.width() - screen.workArea().width()) <= screen.scale);
+    QVERIFY(qAbs(device.height() - screen.workArea().height()) <= screen.scale);
 }
 
 void TestPlacement::everyWindowOpensOnTheScreen_data()
@@ -43,8 +68,34 @@ void TestPlacement::everyWindowOpensOnTheScreen()
     QVERIFY(opened.window && opened.window->isVisible());
     QVERIFY(QTest::qWaitForWindowExposed(opened.window));
     const QRect available = opened.window->screen()->availableGeometry();
-    const QRect frame = opened.window->frameGeometry();
+    const QRect frame = withTitleBar(opened.window);
     QVERIFY2(available.contains(frame), QTest::toString(frame));
+}
+
+// Where the main window does not fit, its content scrolls, every control whole inside it, and
+// the window opens with its Upload button in view.
+void TestPlacement::theMainWindowFitsWithEveryControl()
+{
+    MainFormFixture f;
+    f.form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&f.form));
+    const auto *backdrop = f.form.findChild<QWidget *>("Image1");
+    for (const QWidget *control : backdrop->findChildren<QWidget *>()) {
+        if (control->property(kLayoutRectProperty).isValid())
+            QVERIFY2(backdrop->rect().contains(control->geometry()),
+                     qPrintable(control->objectName()));
+    }
+    const auto *upload = f.form.findChild<QPushButton *>("UploadButton");
+    const QRect uploadOnScreen(upload->mapToGlobal(QPoint()), upload->size());
+    QVERIFY(f.form.screen()->availableGeometry().contains(uploadOnScreen));
+    QVERIFY(QRect(f.form.mapToGlobal(QPoint()), f.form.size()).contains(uploadOnScreen));
+    // Whole at its own size, or shrunk to the work area.
+    const QRect available = f.form.screen()->availableGeometry();
+    if (f.form.centralWidget() == backdrop)
+        QCOMPARE(f.form.size(), f.form.sizeHint());
+    else
+        QVERIFY(f.form.height() < f.form.sizeHint().height() &&
+                withTitleBar(&f.form).height() <= available.height());
 }
 
 void TestPlacement::theSummaryKeepsItsCloseButtonInReach()
@@ -72,16 +123,8 @@ void TestPlacement::theSummaryKeepsItsCloseButtonInReach()
 // The screen is chosen before the application starts.
 int main(int argc, char *argv[])
 {
-    QTemporaryDir folder;
-    const QString config = folder.filePath(QStringLiteral("screen.json"));
-    QFile file(config);
-    if (!file.open(QIODevice::WriteOnly) ||
-        file.write(R"({"screens": [{"name": "wide", "x": 0, "y": 0, "width": 1920,
-                       "height": 1080, "logicalDpi": 96, "logicalBaseDpi": 96}]})") < 0)
+    if (!screen.setUp(QStringLiteral("1920x1080@2")))
         return 1;
-    file.close();
-    qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + config.toLocal8Bit());
-    qputenv("QT_SCALE_FACTOR", "2");
     QApplication app(argc, argv);
     TestPlacement test;
     return QTest::qExec(&test, argc, argv);

@@ -2,6 +2,7 @@
 //
 // SPDX-License-Identifier: GPL-3.0-or-later
 
+#include "support/laptopscreen.h"
 #include "ui/layout.h"
 #include "ui/textfit.h"
 #include "ui/windowface.h"
@@ -77,14 +78,18 @@ private slots:
                 ++measured;
             }
             // Nothing else was widened: every control keeps the place the layout gives it.
+            // A sizable window shorter than the screen gives its text the height it lacks.
+            const bool sizable = entry.window->minimumSize() != entry.window->maximumSize();
             for (const QWidget *control : facedControls(entry.window)) {
                 const QRect placed = layoutRect(control);
                 const int widened = control->width() - placed.width();
-                QVERIFY2(control->pos() == placed.topLeft() &&
-                             control->height() == placed.height() && widened >= 0 &&
-                             widened <=
-                                 (qobject_cast<const QLabel *>(control) ? kWidenedAtMost : 0),
-                         qPrintable(entry.name + '/' + control->objectName()));
+                QVERIFY2(
+                    control->x() == placed.x() &&
+                        (sizable ||
+                         (control->y() == placed.y() && control->height() == placed.height())) &&
+                        widened >= 0 &&
+                        widened <= (qobject_cast<const QLabel *>(control) ? kWidenedAtMost : 0),
+                    qPrintable(entry.name + '/' + control->objectName()));
             }
         }
         // The whole texts of the lists are measured, hidden ones included.
@@ -149,5 +154,14 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestWindowFace)
+// Runs on the screen QX40_TEST_SCREEN names, where it is set.
+int main(int argc, char *argv[])
+{
+    LaptopScreen screen;
+    if (qEnvironmentVariableIsSet("QX40_TEST_SCREEN") && !screen.setUp(QString()))
+        return 1;
+    QApplication app(argc, argv);
+    TestWindowFace test;
+    return QTest::qExec(&test, argc, argv);
+}
 #include "test_windowface.moc"
