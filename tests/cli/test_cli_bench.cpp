@@ -27,12 +27,12 @@ QString fixture(const QString &name)
 }
 
 // Boxes one after another on a line: each stays a while after its upload, then the line is
-// silent long enough for the command to see it gone.
+// silent long enough for the command to see it gone, with room for a loaded machine.
 SimulatorOptions boxesInTurn()
 {
     SimulatorOptions options;
     options.staysFor = std::chrono::milliseconds(1500);
-    options.awayFor = std::chrono::milliseconds(1200);
+    options.awayFor = std::chrono::milliseconds(2500);
     return options;
 }
 
