@@ -34,12 +34,13 @@ QString stationName(const QString &given)
 
 QString userName()
 {
-#ifdef Q_OS_UNIX
-    // The account itself: USER may be anything the caller set.
-    if (const passwd *account = ::getpwuid(::geteuid()))
-        return QString::fromLocal8Bit(account->pw_name);
+#ifdef Q_OS_WIN
+    return qEnvironmentVariable("USERNAME");
+#else
+    // The account itself, not what the caller's environment says.
+    const passwd *account = ::getpwuid(::geteuid());
+    return account ? QString::fromLocal8Bit(account->pw_name) : QString::number(::geteuid());
 #endif
-    return qEnvironmentVariable("USERNAME", qEnvironmentVariable("USER"));
 }
 
 QByteArray stationLogLine(const BoxResult &result, const StationContext &context,
