@@ -9,7 +9,6 @@
 #include "texts/uploadoutcomes.h"
 
 #include <QJsonDocument>
-#include <QJsonObject>
 
 namespace qx40::cli {
 
@@ -121,7 +120,7 @@ void insertName(QJsonObject &line, const QString &key, const QString &name)
 }
 } // namespace
 
-QByteArray boxJsonLine(const BoxResult &result)
+QJsonObject boxJson(const BoxResult &result)
 {
     QJsonObject stoppedAt;
     if (reachedTheBox(result.outcome)) {
@@ -148,7 +147,12 @@ QByteArray boxJsonLine(const BoxResult &result)
     if (!result.reason.isEmpty())
         message += QLatin1Char('\n') + result.reason;
     line.insert(QStringLiteral("message"), message);
-    return QJsonDocument(line).toJson(QJsonDocument::Compact) + '\n';
+    return line;
+}
+
+QByteArray boxJsonLine(const BoxResult &result)
+{
+    return QJsonDocument(boxJson(result)).toJson(QJsonDocument::Compact) + '\n';
 }
 
 } // namespace qx40::cli

@@ -6,6 +6,7 @@
 
 #include "link/uploadoutcome.h"
 
+#include <QJsonObject>
 #include <QString>
 
 namespace qx40::cli {
@@ -22,6 +23,7 @@ struct BoxResult
     double seconds = 0;
     QString interruptedBy; // for an aborted upload: "Ctrl+C", "SIGTERM"...
     QString reason;        // why a port that is not available is not
+    int number = 0;        // the box's number on its port in this batch, from 1
 };
 
 // "at item 12, byte 40 of 87", "at the sync byte"...; empty when the upload never reached the
@@ -32,8 +34,11 @@ QString stoppedAtText(const UploadOutcome &outcome);
 // prefix ("COM3: ") the whole report is one line.
 QString boxReportText(const BoxResult &result, const QString &portPrefix);
 
-// One JSON object on one line: file, port, device, outcome, status, bytes_sent, seconds,
-// stopped_at (null, or stage, item, byte, of and text) and message.
+// file, port, device, outcome, status, bytes_sent, seconds, stopped_at (null, or stage, item,
+// byte, of and text) and message.
+QJsonObject boxJson(const BoxResult &result);
+
+// boxJson on one line.
 QByteArray boxJsonLine(const BoxResult &result);
 
 } // namespace qx40::cli

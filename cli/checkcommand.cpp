@@ -14,6 +14,8 @@
 #include "texts/filetexts.h"
 
 #include <QDir>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <optional>
 
 namespace qx40::cli {
@@ -34,7 +36,12 @@ int runCheck(const QStringList &arguments)
         QStringLiteral("Rewrite older-layout files in the current layout, as the program does "
                        "when it opens them. The file is replaced only once the new one is "
                        "complete."));
-    parser.addOption(upgrade);
+    const QCommandLineOption json(
+        QStringLiteral("json"),
+        QStringLiteral("Print one JSON object a line for each file on standard output instead: "
+                       "file, status, older_layout, sha256 (of its bytes; null when they could "
+                       "not be read) and message."));
+    parser.addOptions({upgrade, json});
     if (const auto status = parseArguments(parser, arguments, 1, -1))
         return *status;
 
@@ -85,7 +92,17 @@ int runCheck(const QStringList &arguments)
         QStringList report = input.windowTexts;
         if (!verdict.isEmpty())
             report << verdict;
-        if (fileStatus == kSuccess) {
+        if (parser.isSet(json)) {
+            const QJsonObject line{
+                {QStringLiteral("file"), QDir::toNativeSeparators(path)},
+                {QStringLiteral("status"), fileStatus},
+                {QStringLiteral("older_layout"), input.olderLayout},
+                {QStringLiteral("sha256"),
+                 input.sha256.isEmpty() ? QJsonValue(QJsonValue::Null) : QJsonValue(input.sha256)},
+                {QStringLiteral("message"), report.join(QLatin1Char('\n'))},
+            };
+            writeOut(QJsonDocument(line).toJson(QJsonDocument::Compact) + '\n');
+        } else if (fileStatus == kSuccess) {
             const QString shown = QDir::toNativeSeparators(path) + QStringLiteral(": ");
             printOut(shown + readerMessages(report, QString(shown.size(), QLatin1Char(' '))));
         } else {

@@ -17,5 +17,6 @@ int runUpload(const QStringList &arguments);
 int runSend(const QStringList &arguments);
 int runConvert(const QStringList &arguments);
 int runDiff(const QStringList &arguments);
+int runReport(const QStringList &arguments);
 
 } // namespace qx40::cli

@@ -12,6 +12,8 @@
 #include "texts/filetexts.h"
 #include "texts/usertexts.h"
 
+#include <QCryptographicHash>
+
 namespace qx40::cli {
 
 namespace {
@@ -41,9 +43,15 @@ int statusOf(const ReadOutcome &read)
     return kReadFailure;
 }
 
+QString sha256Of(const QByteArray &data)
+{
+    return QString::fromLatin1(QCryptographicHash::hash(data, QCryptographicHash::Sha256).toHex());
+}
+
 ConfigInput fromFileData(const QString &path, const QByteArray &data)
 {
     ConfigInput input;
+    input.sha256 = sha256Of(data);
     ReadOutcome read = readConfiguration(data);
     input.windowTexts = readMessages(read);
     input.messages = fileMessages(shownName(path), input.windowTexts);
@@ -56,6 +64,7 @@ ConfigInput fromFileData(const QString &path, const QByteArray &data)
 ConfigInput fromJsonData(const QString &path, const QByteArray &data)
 {
     ConfigInput input;
+    input.sha256 = sha256Of(data);
     ReadOutcome read = readConfigurationJson(data);
     if (read.failure)
         input.messages = fileMessages(shownName(path), {read.failure->description});

@@ -16,6 +16,8 @@ struct ConfigInput
     int status = 0; // an ExitStatus
     Configuration configuration;
     bool olderLayout = false;
+    // The SHA-256 of the bytes read, in lower-case hex; empty when none could be read.
+    QString sha256;
     // The reader's messages as the window shows them, in order: a compatibility notice, then
     // why the file did not read, if it did not.
     QStringList windowTexts;

@@ -40,8 +40,11 @@ constexpr Subcommand kSubcommands[] = {
     {"show", runShow, "show FILE [--unix|--json]", "the summary window's text of a configuration"},
     {"convert", runConvert, "convert IN OUT", "a .qxc file to JSON, or JSON to a .qxc file"},
     {"diff", runDiff, "diff A B [--json]", "what differs between two configurations"},
-    {"check", runCheck, "check FILE... [--upgrade]", "read each file; rewrite older layouts"},
+    {"check", runCheck, "check FILE... [--upgrade|--json]",
+     "read each file; rewrite older layouts"},
     {"upload", runUpload, "upload FILE -p PORT...", "program boxes [--wait|--repeat] [--json]"},
+    {"report", runReport, "report LOG... [--since WHEN] [--json]",
+     "totals of station logs per station and file"},
     {"send", runSend, "send FILE --item N -p PORT",
      "try one item's string on a device [--listen MS]"},
 };

@@ -21,6 +21,10 @@ QString PortChoice::device() const
 {
     if (comPort != 0)
         return portDevice(comPort);
+    if (selector) {
+        const QList<SelectedPort> matches = selectPorts(*selector);
+        return matches.size() == 1 ? matches.constFirst().device : QString();
+    }
 #ifdef Q_OS_UNIX
     // Qt would resolve another name than a path that is not UTF-8; the system takes its bytes.
     if (holdsRawBytes(name)) {
@@ -61,6 +65,15 @@ std::optional<QList<PortChoice>> portChoices(const QCommandLineParser &parser,
     }
     QList<PortChoice> choices;
     for (const QString &text : texts) {
+        const SelectorParse selector = parsePortSelector(text.trimmed());
+        if (!selector.error.isEmpty()) {
+            usageError(QStringLiteral("%1 %2").arg(source, selector.error), subcommand);
+            return std::nullopt;
+        }
+        if (selector.selector) {
+            choices << PortChoice{text.trimmed(), 0, selector.selector};
+            continue;
+        }
         const auto choice = parsePortChoice(text);
         if (!choice) {
             usageError(QStringLiteral("%1 \"%2\" is not a port: give 1 to 16, COM1 to COM16 or a "
@@ -78,8 +91,11 @@ QCommandLineOption portOption(const QString &whose)
 {
     return QCommandLineOption(
         {QStringLiteral("p"), QStringLiteral("port")},
-        QStringLiteral("%1: a COM number, 1 to 16 (\"5\" or \"COM5\"), or a device path such as "
-                       "/dev/serial/by-id/... Default: the QX40_PORT environment variable.")
+        QStringLiteral("%1: a COM number, 1 to 16 (\"5\" or \"COM5\"), a device path such as "
+                       "/dev/serial/by-id/..., or a selector, resolved at each opening: "
+                       "usb:VVVV:PPPP[:SERIAL] (USB ids in hexadecimal) or a quoted pattern "
+                       "over device paths ('/dev/serial/by-id/usb-*_A1B2*'). Default: the "
+                       "QX40_PORT environment variable.")
             .arg(whose),
         QStringLiteral("PORT"));
 }

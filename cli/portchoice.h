@@ -4,6 +4,8 @@
 
 #pragma once
 
+#include "portselector.h"
+
 #include <QCommandLineOption>
 #include <QCommandLineParser>
 #include <QList>
@@ -12,14 +14,16 @@
 
 namespace qx40::cli {
 
-// A port as the user named it: a COM number or a device path.
+// A port as the user named it: a COM number, a device path or a selector.
 struct PortChoice
 {
-    QString name;    // "COM3", or the path as given
+    QString name;    // "COM3", or the path or selector as given
     int comPort = 0; // 0 for a path
+    std::optional<PortSelector> selector;
 
-    // The device it names now: a COM number's link or device may come and go between boxes.
-    // Empty when a COM number names none.
+    // The device it names now: a COM number's link or device may come and go between boxes,
+    // and a selector is resolved anew. Empty when a COM number names none, or a selector
+    // matches none or several.
     QString device() const;
 };
 
@@ -27,8 +31,8 @@ struct PortChoice
 // an empty text or a number outside 1 to 16.
 std::optional<PortChoice> parsePortChoice(const QString &text);
 
-// The --port values given, else the one in QX40_PORT; nothing with a usage error reported when
-// one cannot be a port. An empty list when neither names one.
+// The --port values given, else the one in QX40_PORT, each a port or a selector; nothing with a
+// usage error reported when one cannot be a port. An empty list when neither names one.
 std::optional<QList<PortChoice>> portChoices(const QCommandLineParser &parser,
                                              const QCommandLineOption &port,
                                              const QString &subcommand);

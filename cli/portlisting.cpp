@@ -4,22 +4,18 @@
 
 #include "portlisting.h"
 
+#include "jsonvalues.h"
+#include "link/latencytimer.h"
 #include "link/portnames.h"
 #include "texts/porttexts.h"
 
 namespace qx40::cli {
 
 namespace {
-QJsonValue textOrNull(const QString &text)
+QJsonValue latencyOrNull(const QString &device)
 {
-    return text.isEmpty() ? QJsonValue(QJsonValue::Null) : QJsonValue(text);
-}
-
-// As lsusb and udev write them.
-QJsonValue usbIdOrNull(std::optional<quint16> id)
-{
-    return id ? QJsonValue(QString::number(*id, 16).rightJustified(4, QLatin1Char('0')))
-              : QJsonValue(QJsonValue::Null);
+    const auto latency = latencyTimerMs(device);
+    return latency ? QJsonValue(*latency) : QJsonValue(QJsonValue::Null);
 }
 
 bool isFree(const ListedPort &port)
@@ -63,10 +59,13 @@ QString portLine(const ListedPort &port)
     if (!port.probed)
         return port.probe.device + gap + notOpenedText();
     const QString why = isFree(port) ? QString() : gap + reason(port);
+    const auto latency = latencyTimerMs(port.probe.device);
+    const QString held = latency ? QStringLiteral("  latency %1 ms").arg(*latency) : QString();
     if (!port.comPort)
-        return port.probe.device + gap + availabilityText(port.probe.result) + why;
+        return port.probe.device + gap + availabilityText(port.probe.result) + why + held;
     // Lined up with the port window's entry text, which it starts with.
-    return portEntryText({*port.comPort, port.probe}).leftJustified(23) + port.probe.device + why;
+    return portEntryText({*port.comPort, port.probe}).leftJustified(23) + port.probe.device + why +
+           held;
 }
 
 QJsonObject portJson(const ListedPort &port)
@@ -84,6 +83,7 @@ QJsonObject portJson(const ListedPort &port)
         {QStringLiteral("serial_number"), textOrNull(port.details.serialNumber)},
         {QStringLiteral("manufacturer"), textOrNull(port.details.manufacturer)},
         {QStringLiteral("description"), textOrNull(port.details.description)},
+        {QStringLiteral("latency_ms"), latencyOrNull(port.probe.device)},
     };
 }
 

@@ -6,11 +6,15 @@
 #include "commandline.h"
 #include "commands.h"
 #include "config/configjson.h"
+#include "config/configjsonkeys.h"
 #include "configinput.h"
 #include "exitstatus.h"
 #include "messages.h"
 #include "model/summary.h"
 #include "output.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
 
 namespace qx40::cli {
 
@@ -27,7 +31,8 @@ int runShow(const QStringList &arguments)
     const QCommandLineOption json(
         QStringLiteral("json"),
         QStringLiteral("Print JSON instead: each item's bytes in hexadecimal and its display "
-                       "tokens, the startup condition and the baud rate."));
+                       "tokens, the startup condition, the baud rate and the SHA-256 of the "
+                       "file's bytes (for upload --sha256)."));
     parser.addOptions({unix, json});
     if (const auto status = parseArguments(parser, arguments, 1, 1))
         return *status;
@@ -42,7 +47,10 @@ int runShow(const QStringList &arguments)
         return input.status;
 
     if (parser.isSet(json)) {
-        writeOut(writeConfigurationJson(input.configuration));
+        QJsonObject root =
+            QJsonDocument::fromJson(writeConfigurationJson(input.configuration)).object();
+        root.insert(QLatin1String(jsonkeys::kSha256), input.sha256);
+        writeOut(QJsonDocument(root).toJson(QJsonDocument::Indented));
         return kSuccess;
     }
     QByteArray summary = composeSummary(input.configuration.table,

@@ -11,15 +11,82 @@
 #include "messages.h"
 #include "output.h"
 #include "portchoice.h"
+#include "uploadplan.h"
 #include "uploadsession.h"
 
 #include <QCoreApplication>
+#include <QRegularExpression>
+#include <algorithm>
 
 namespace qx40::cli {
 
 namespace {
 constexpr int kMaxCount = 1000000;
+constexpr char kLogVariable[] = "QX40_LOG";
 } // namespace
+
+// The ports to upload to, each selector resolved where it must be now; nothing, with the
+// status, when a selector refuses to guess or matches nothing to upload to.
+struct ChosenPorts
+{
+    std::optional<QList<PortChoice>> ports;
+    std::optional<PortSelector> lanes;
+    int status = kSuccess;
+};
+
+ChosenPorts choosePorts(const QList<PortChoice> &given, bool all, bool wait,
+                        const QString &subcommand)
+{
+    ChosenPorts chosen;
+    const auto selectors = std::count_if(given.cbegin(), given.cend(),
+                                         [](const PortChoice &choice) { return choice.selector; });
+    if (all && selectors == 0) {
+        chosen.status = usageError(QStringLiteral("--all goes with a selector"), subcommand);
+        return chosen;
+    }
+    if (all && wait) {
+        // Lanes that come and go.
+        if (given.size() != 1) {
+            chosen.status = usageError(
+                QStringLiteral("--wait --all takes one selector and no other port"), subcommand);
+            return chosen;
+        }
+        chosen.lanes = given.constFirst().selector;
+        chosen.ports.emplace();
+        return chosen;
+    }
+    QList<PortChoice> ports;
+    for (const PortChoice &choice : given) {
+        if (!choice.selector) {
+            ports << choice;
+            continue;
+        }
+        const QList<SelectedPort> matches = selectPorts(*choice.selector);
+        if (matches.isEmpty() && !wait) {
+            printErr(QStringLiteral("qx40-cli: %1 matches no serial port\n").arg(choice.name));
+            chosen.status = kPortError;
+            return chosen;
+        }
+        if (matches.size() > 1 && !all) {
+            printErr(QStringLiteral("qx40-cli: %1 matches %2 serial ports; name one, or give "
+                                    "--all to take them all:\n")
+                         .arg(choice.name)
+                         .arg(matches.size()) +
+                     selectedPortsText(matches));
+            chosen.status = kUsageError;
+            return chosen;
+        }
+        if (!all) {
+            // Resolved again at each opening: with --wait it waits for its adapter.
+            ports << choice;
+            continue;
+        }
+        for (const SelectedPort &match : matches)
+            ports << PortChoice{match.path, 0};
+    }
+    chosen.ports = ports;
+    return chosen;
+}
 
 int runUpload(const QStringList &arguments)
 {
@@ -65,7 +132,38 @@ int runUpload(const QStringList &arguments)
     const QCommandLineOption verbose(
         {QStringLiteral("v"), QStringLiteral("verbose")},
         QStringLiteral("Also print every exchange: each byte sent, the reply and its time."));
-    parser.addOptions({port, repeat, wait, count, json, quiet, verbose});
+    const QCommandLineOption sha256(
+        QStringLiteral("sha256"),
+        QStringLiteral("Upload only if the file's bytes have this SHA-256 (as show --json and "
+                       "check --json print it); otherwise say so, send nothing and end with "
+                       "status 4."),
+        QStringLiteral("HEX"));
+    const QCommandLineOption log(
+        QStringLiteral("log"),
+        QStringLiteral("Append one JSON line for each box, whatever its outcome, to this station "
+                       "log, on the disk before the next box starts; several commands may share "
+                       "it. When it cannot be written, the batch stops before the next box with "
+                       "status 6. Default: the QX40_LOG environment variable."),
+        QStringLiteral("FILE"));
+    const QCommandLineOption station(
+        QStringLiteral("station"),
+        QStringLiteral("The station's name in the log. Default: the QX40_STATION environment "
+                       "variable, else the host name."),
+        QStringLiteral("NAME"));
+    const QCommandLineOption dryRun(
+        QStringLiteral("dry-run"),
+        QStringLiteral("Send nothing: read the file, open and close each port (reporting a port "
+                       "that is missing, held or closed to you as an upload would), print the "
+                       "bytes each stage would send, the number of exchanges and the time the "
+                       "upload will take on this line, and end with the status a real upload "
+                       "would start with. The log is checked, not written."));
+    const QCommandLineOption all(
+        QStringLiteral("all"),
+        QStringLiteral("Take every adapter a selector matches, each its own lane. With --wait, "
+                       "an adapter plugged in later becomes a lane as it appears, and a lane "
+                       "ends when its adapter goes away; --count then counts per lane."));
+    parser.addOptions(
+        {port, repeat, wait, count, json, quiet, verbose, sha256, log, station, dryRun, all});
     if (const auto status = parseArguments(parser, arguments, 1, 1))
         return *status;
     const QString subcommand = QStringLiteral("upload");
@@ -79,36 +177,77 @@ int runUpload(const QStringList &arguments)
                           subcommand);
     if (parser.isSet(quiet) && parser.isSet(verbose))
         return usageError(QStringLiteral("--quiet and --verbose exclude each other"), subcommand);
-    UploadSession::Options options;
+    int boxCount = 0;
     if (parser.isSet(count)) {
         const auto boxes = parseNumber(parser.value(count), 1, kMaxCount);
         if (!parser.isSet(wait))
             return usageError(QStringLiteral("--count goes with --wait"), subcommand);
         if (!boxes)
             return usageError(QStringLiteral("--count must be 1 to %1").arg(kMaxCount), subcommand);
-        options.count = *boxes;
+        boxCount = *boxes;
     }
+    static const QRegularExpression hexDigest(QStringLiteral("^[0-9a-fA-F]{64}$"));
+    const QString pinned = parser.value(sha256).trimmed().toLower();
+    if (parser.isSet(sha256) && !hexDigest.match(pinned).hasMatch())
+        return usageError(QStringLiteral("--sha256 takes 64 hexadecimal digits"), subcommand);
+    const auto chosen = choosePorts(*ports, parser.isSet(all),
+                                    parser.isSet(wait) && !parser.isSet(dryRun), subcommand);
+    if (!chosen.ports)
+        return chosen.status;
     QStringList devices;
-    for (const PortChoice &choice : *ports) {
+    for (const PortChoice &choice : *chosen.ports) {
         const QString device = choice.device();
         if (devices.contains(choice.name) || (!device.isEmpty() && devices.contains(device)))
             return usageError(QStringLiteral("%1 is given twice").arg(choice.name), subcommand);
         devices << choice.name << device;
     }
 
+    UploadSession::Options options;
     options.file = parser.positionalArguments().constFirst();
     const ConfigInput input = readConfigFile(options.file);
     printErr(readerMessages(input.messages));
     if (input.status != kSuccess)
         return input.status;
+    if (parser.isSet(sha256) && input.sha256 != pinned) {
+        printErr(QStringLiteral("qx40-cli: %1: not the pinned file: its SHA-256 is %2, not %3; "
+                                "nothing was sent\n")
+                     .arg(options.file, input.sha256, pinned));
+        return kNotAConfiguration;
+    }
 
-    options.repeat = parser.isSet(repeat);
-    options.wait = parser.isSet(wait);
+    options.batch = BatchPolicy(parser.isSet(wait)     ? BatchPolicy::Next::WhenBoxGone
+                                : parser.isSet(repeat) ? BatchPolicy::Next::OnEnter
+                                                       : BatchPolicy::Next::None,
+                                boxCount);
     options.json = parser.isSet(json);
+    const QString logPath =
+        parser.isSet(log) ? parser.value(log) : qEnvironmentVariable(kLogVariable);
+    if (!logPath.isEmpty()) {
+        const StationLog stationLog(logPath);
+        if (const auto failure = stationLog.check()) {
+            printErr(QStringLiteral("qx40-cli: %1: the station log cannot be written (%2); no box "
+                                    "was programmed\n")
+                         .arg(logPath, *failure));
+            return kWriteFailure;
+        }
+        options.log = stationLog;
+        options.station = {stationName(parser.value(station)), userName(), input.sha256};
+    }
+    if (parser.isSet(dryRun)) {
+        // One try per port, whatever the batch would be.
+        options.batch = BatchPolicy();
+        options.dryRun = true;
+        const int exchanges = uploadExchanges(input.configuration);
+        printOut(uploadPlanText(input.configuration) +
+                 QStringLiteral("%1 exchanges; about %2 s at 9600 8N1\n")
+                     .arg(exchanges)
+                     .arg(uploadSeconds(exchanges, 0), 0, 'f', 2));
+    }
     options.verbosity = parser.isSet(quiet)     ? UploadSession::Verbosity::Quiet
                         : parser.isSet(verbose) ? UploadSession::Verbosity::Verbose
                                                 : UploadSession::Verbosity::Normal;
-    UploadSession session(input.configuration, *ports, options);
+    options.lanes = chosen.lanes;
+    UploadSession session(input.configuration, *chosen.ports, options);
     session.start();
     return QCoreApplication::exec();
 }

@@ -13,8 +13,9 @@
 namespace qx40::cli {
 
 UploadRun::UploadRun(const PortChoice &port, const Configuration &configuration,
-                     const Options &options, const UploadTimings &timings, QObject *parent)
-    : QObject(parent), m_port(port), m_configuration(configuration), m_options(options),
+                     const QString &file, const BatchPolicy &policy, const UploadTimings &timings,
+                     QObject *parent)
+    : QObject(parent), m_port(port), m_configuration(configuration), m_file(file), m_policy(policy),
       m_timings(timings), m_upload(timings), m_watch(timings)
 {
     m_pause.setSingleShot(true);
@@ -37,14 +38,14 @@ UploadRun::UploadRun(const PortChoice &port, const Configuration &configuration,
                                     "before the checks could reach its memory. Cycle its power.")
                          .arg(m_timings.boxWatchChecks),
                      kPortError);
-        noteStatus(kPortError);
+        m_tally.addProblem(kPortError);
         end();
     });
     connect(&m_watch, &BoxWatch::held, this,
             [this](const PortRefusal &refusal) { tellHeld(refusalText(refusal)); });
     connect(&m_watch, &BoxWatch::failed, this, [this](const Failure &error) {
         emit problem(error.description, kPortNotAvailable);
-        noteStatus(kPortNotAvailable);
+        m_tally.addProblem(kPortNotAvailable);
         end();
     });
 }
@@ -60,7 +61,7 @@ void UploadRun::attempt()
 {
     if (m_state == State::Ended)
         return;
-    if (m_options.wait && !m_toldWaiting) {
+    if (m_policy.isHandsFree() && !m_toldWaiting) {
         emit waiting(QStringLiteral("waiting for a box; its switch must stand at PRG"));
         m_toldWaiting = true;
     }
@@ -109,12 +110,12 @@ bool UploadRun::noBoxYet(const UploadOutcome &outcome) const
 void UploadRun::onFinished(const UploadOutcome &outcome)
 {
     const bool reachedBox = m_state == State::Uploading;
-    if (outcome.kind == UploadOutcome::Kind::Aborted && m_options.wait && !reachedBox) {
+    if (outcome.kind == UploadOutcome::Kind::Aborted && m_policy.isHandsFree() && !reachedBox) {
         // Stopped while waiting for a box: nothing was sent to one.
         end();
         return;
     }
-    if (m_options.wait && !reachedBox && noBoxYet(outcome)) {
+    if (m_policy.isHandsFree() && !reachedBox && noBoxYet(outcome)) {
         if (heldByAnotherProgram(outcome))
             tellHeld(unavailableReason(m_device));
         m_state = State::Pausing;
@@ -123,9 +124,11 @@ void UploadRun::onFinished(const UploadOutcome &outcome)
         return;
     }
     report(outcome);
-    const bool more = m_options.wait && reachedBox &&
-                      outcome.kind != UploadOutcome::Kind::Aborted &&
-                      (m_options.count == 0 || m_succeeded + m_failed < m_options.count);
+    // The box's report may have stopped the run.
+    if (m_state == State::Ended)
+        return;
+    const bool more =
+        reachedBox && outcome.kind != UploadOutcome::Kind::Aborted && m_policy.goesOn(m_tally);
     if (!more) {
         end();
         return;
@@ -137,7 +140,7 @@ void UploadRun::onFinished(const UploadOutcome &outcome)
 void UploadRun::report(const UploadOutcome &outcome)
 {
     BoxResult result;
-    result.file = m_options.file;
+    result.file = m_file;
     result.port = m_port.name;
     result.device = m_device;
     result.outcome = outcome;
@@ -149,17 +152,9 @@ void UploadRun::report(const UploadOutcome &outcome)
     result.interruptedBy = m_interruptedBy;
     if (outcome.kind == UploadOutcome::Kind::PortBusy)
         result.reason = unavailableReason(m_device);
-    if (outcome.kind == UploadOutcome::Kind::Success)
-        ++m_succeeded;
-    else
-        ++m_failed;
-    noteStatus(result.status);
+    m_tally.addBox(outcome.kind == UploadOutcome::Kind::Success, result.status);
+    result.number = m_tally.boxes();
     emit boxDone(result);
-}
-
-void UploadRun::noteStatus(int status)
-{
-    m_status = qMax(m_status, status);
 }
 
 void UploadRun::stop(const QString &interruptedBy, int status)

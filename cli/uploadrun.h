@@ -4,6 +4,7 @@
 
 #pragma once
 
+#include "batchpolicy.h"
 #include "boxreport.h"
 #include "link/boxwatch.h"
 #include "link/upload.h"
@@ -16,25 +17,17 @@
 
 namespace qx40::cli {
 
-// One port's uploads: a single one, or with wait one box after another, hands-free: after a
-// box it waits until that box has gone (BoxWatch), then until the next box answers the sync
-// byte, whose answer starts that box's upload.
+// One port's uploads, a lane of the batch: a single one, or hands-free one box after another:
+// after a box it waits until that box has gone (BoxWatch), then until the next box answers the
+// sync byte, whose answer starts that box's upload.
 class UploadRun : public QObject
 {
     Q_OBJECT
 
 public:
-    struct Options
-    {
-        bool wait = false;
-        // With wait: stop after this many boxes; 0 runs until stopped.
-        int count = 0;
-        QString file; // for the reports
-    };
-
-    // timings must outlive the run.
-    UploadRun(const PortChoice &port, const Configuration &configuration, const Options &options,
-              const UploadTimings &timings, QObject *parent = nullptr);
+    // file names the configuration in the reports; policy and timings must outlive the run.
+    UploadRun(const PortChoice &port, const Configuration &configuration, const QString &file,
+              const BatchPolicy &policy, const UploadTimings &timings, QObject *parent = nullptr);
 
     void start();
     // Ends the run. An upload under way is aborted and reported with interruptedBy and status;
@@ -43,13 +36,12 @@ public:
 
     const PortChoice &port() const { return m_port; }
     Upload &upload() { return m_upload; }
-    int succeeded() const { return m_succeeded; }
-    int failed() const { return m_failed; }
+    const BatchTally &tally() const { return m_tally; }
     bool hasEnded() const { return m_state == State::Ended; }
     // A box answered the sync byte and its upload is under way.
     bool isUploading() const { return m_state == State::Uploading; }
-    // The worst of its boxes' statuses, 0 when all succeeded.
-    int status() const { return m_status; }
+    // Its status by the batch policy, 0 when all succeeded.
+    int status() const { return m_policy.status(m_tally); }
 
 signals:
     // A box answered the sync byte: its upload is under way.
@@ -71,12 +63,12 @@ private:
     // Tells once, until a box is reached, that another program holds the port.
     void tellHeld(const QString &reason);
     void report(const UploadOutcome &outcome);
-    void noteStatus(int status);
     void end();
 
     PortChoice m_port;
     Configuration m_configuration;
-    Options m_options;
+    QString m_file;
+    const BatchPolicy &m_policy;
     const UploadTimings &m_timings;
     Upload m_upload;
     BoxWatch m_watch;
@@ -88,9 +80,7 @@ private:
     bool m_toldHeld = false;
     QString m_interruptedBy;
     int m_interruptStatus = 0;
-    int m_succeeded = 0;
-    int m_failed = 0;
-    int m_status = 0;
+    BatchTally m_tally;
 };
 
 } // namespace qx40::cli

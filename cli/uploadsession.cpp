@@ -5,10 +5,15 @@
 #include "uploadsession.h"
 
 #include "exitstatus.h"
+#include "link/latencytimer.h"
+#include "link/portinfo.h"
 #include "output.h"
+#include "uploadplan.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <memory>
 
 namespace qx40::cli {
@@ -25,73 +30,135 @@ ProgressDisplay::Style progressStyle(UploadSession::Verbosity verbosity)
     return ProgressDisplay::Style::InPlace;
 }
 
-QString hexByte(quint8 byte)
-{
-    return QStringLiteral("%1").arg(byte, 2, 16, QLatin1Char('0')).toUpper();
-}
-
 } // namespace
 
 UploadSession::UploadSession(const Configuration &configuration, const QList<PortChoice> &ports,
                              const Options &options, const UploadTimings &timings, QObject *parent)
-    : QObject(parent), m_options(options),
+    : QObject(parent), m_options(options), m_configuration(configuration),
       m_progress(progressStyle(options.verbosity), timings.progressRefreshMs), m_timings(timings)
 {
-    UploadRun::Options runOptions;
-    runOptions.wait = options.wait;
-    runOptions.count = options.count;
-    runOptions.file = options.file;
-    for (const PortChoice &port : ports) {
-        m_runs.push_back(std::make_unique<UploadRun>(port, configuration, runOptions, timings));
-        UploadRun &run = *m_runs.back();
-        const int track =
-            m_progress.addTrack(port.name, [&run] { return run.upload().progressCount(); });
-        connect(&run, &UploadRun::boxStarted, this,
-                [this, track](int total) { m_progress.start(track, total); });
-        connect(&run, &UploadRun::boxDone, this,
-                [this, &run, track](const BoxResult &result) { onBoxDone(run, track, result); });
-        connect(&run, &UploadRun::waiting, this,
-                [this, &run](const QString &what) { chatter(portPrefix(run) + what + '\n'); });
-        connect(&run, &UploadRun::problem, this, [this, &run](const QString &text, int) {
-            m_progress.clearLine();
-            printErr(QStringLiteral("qx40-cli: %1: %2\n").arg(run.port().name, text));
-        });
-        connect(&run, &UploadRun::ended, this, &UploadSession::onRunEnded);
-        if (options.verbosity == Verbosity::Verbose)
-            logExchanges(run);
-    }
+    for (const PortChoice &port : ports)
+        addRun(port);
+    // An adapter is looked for as often as a port waiting for a box tries it.
+    m_laneScan.setInterval(timings.replyTimeoutMs);
+    connect(&m_laneScan, &QTimer::timeout, this, &UploadSession::scanLanes);
     connect(&m_interruption, &Interruption::interrupted, this, &UploadSession::onInterrupted);
     connect(&m_input, &LineReader::lineRead, this, [this](const QByteArray &line) {
         // A terminal echoes the Enter; from a file or pipe the prompt's line is ended here.
         if (!stdinIsTerminal())
             printErr(QStringLiteral("\n"));
         if (line.trimmed().toLower() == "q")
-            end(m_lastFailure);
+            end(batchStatus());
         else
             start();
     });
     connect(&m_input, &LineReader::ended, this, [this] {
         printErr(QStringLiteral("\n"));
-        end(m_lastFailure);
+        end(batchStatus());
     });
+}
+
+UploadRun &UploadSession::addRun(const PortChoice &port)
+{
+    m_runs.push_back(std::make_unique<UploadRun>(port, m_configuration, m_options.file,
+                                                 m_options.batch, m_timings));
+    UploadRun &run = *m_runs.back();
+    const int track =
+        m_progress.addTrack(port.name, [&run] { return run.upload().progressCount(); });
+    connect(&run, &UploadRun::boxStarted, this, [this, &run, track](int total) {
+        warnOfLatency(run);
+        m_progress.start(track, total);
+    });
+    connect(&run, &UploadRun::boxDone, this,
+            [this, &run, track](const BoxResult &result) { onBoxDone(run, track, result); });
+    connect(&run, &UploadRun::waiting, this,
+            [this, &run](const QString &what) { chatter(portPrefix(run) + what + '\n'); });
+    connect(&run, &UploadRun::problem, this, [this, &run](const QString &text, int) {
+        m_progress.clearLine();
+        printErr(QStringLiteral("qx40-cli: %1: %2\n").arg(run.port().name, text));
+    });
+    connect(&run, &UploadRun::ended, this, &UploadSession::onRunEnded);
+    run.upload().setDryRun(m_options.dryRun);
+    if (m_options.verbosity == Verbosity::Verbose)
+        logExchanges(run);
+    return run;
 }
 
 void UploadSession::start()
 {
-    for (const auto &run : m_runs) {
-        if (!m_options.wait) {
-            const QString device = run->port().device();
-            chatter(QStringLiteral("Uploading to %1 (%2); the box's switch must stand at PRG.\n")
-                        .arg(run->port().name,
-                             device.isEmpty() ? QStringLiteral("no device") : device));
-        }
-        run->start();
+    if (m_options.lanes) {
+        chatter(QStringLiteral("Waiting for adapters that match %1; each is a lane of its own. "
+                               "Ctrl+C ends the batch.\n")
+                    .arg(m_options.lanes->text));
+        scanLanes();
+        m_laneScan.start();
+        return;
     }
+    for (const auto &run : m_runs)
+        startRun(*run);
+}
+
+void UploadSession::scanLanes()
+{
+    if (m_ended || m_interruption.isInterrupted())
+        return;
+    const QList<SelectedPort> matches = selectPorts(*m_options.lanes);
+    QStringList present;
+    for (const SelectedPort &match : matches)
+        present << match.device;
+    for (const auto &run : m_runs) {
+        const UploadRun *lane = run.get();
+        if (run->hasEnded() || present.contains(m_laneDevices[lane]) || run->isUploading())
+            continue;
+        // Mid-upload the box fails by itself, and the lane ends at the next look.
+        m_lanesGone.insert(lane);
+        chatter(portPrefix(*run) + QStringLiteral("the adapter has gone; the lane ends\n"));
+        run->stop(QString(), kSuccess);
+    }
+    for (const SelectedPort &match : matches) {
+        // A lane that has done its --count keeps its adapter; one that went away and is back
+        // is a new lane.
+        const bool known = std::any_of(m_runs.cbegin(), m_runs.cend(), [&](const auto &run) {
+            return m_lanesGone.count(run.get()) == 0 && m_laneDevices[run.get()] == match.device;
+        });
+        if (known)
+            continue;
+        UploadRun &run = addRun(PortChoice{match.path, 0});
+        m_laneDevices[&run] = match.device;
+        chatter(portPrefix(run) + QStringLiteral("a new lane on %1\n").arg(match.device));
+        run.start();
+    }
+}
+
+bool UploadSession::allLanesDone() const
+{
+    // Lanes come and go until Ctrl+C; with --count the batch is done once every lane that is
+    // still there has programmed its boxes.
+    if (m_options.batch.count() == 0 || m_runs.empty())
+        return false;
+    return std::all_of(m_runs.cbegin(), m_runs.cend(),
+                       [](const auto &run) { return run->hasEnded(); }) &&
+           m_lanesGone.size() < m_runs.size();
+}
+
+void UploadSession::startRun(UploadRun &run)
+{
+    const QString device = run.port().device();
+    const QString shownDevice = device.isEmpty() ? QStringLiteral("no device") : device;
+    if (m_options.dryRun)
+        chatter(QStringLiteral("Trying %1 (%2): opened and closed again, nothing sent.\n")
+                    .arg(run.port().name, shownDevice));
+    else if (!m_options.batch.isHandsFree())
+        chatter(QStringLiteral("Uploading to %1 (%2); the box's switch must stand at PRG.\n")
+                    .arg(run.port().name, shownDevice));
+    run.start();
 }
 
 QString UploadSession::portPrefix(const UploadRun &run) const
 {
-    return m_runs.size() > 1 || m_options.wait ? run.port().name + QStringLiteral(": ") : QString();
+    return m_runs.size() > 1 || m_options.batch.isHandsFree()
+               ? run.port().name + QStringLiteral(": ")
+               : QString();
 }
 
 void UploadSession::chatter(const QString &text)
@@ -129,16 +196,90 @@ void UploadSession::onBoxDone(UploadRun &run, int track, const BoxResult &result
     const bool succeeded = result.outcome.kind == UploadOutcome::Kind::Success;
     m_progress.finish(track, succeeded);
     m_progress.clearLine();
-    if (!succeeded)
-        m_lastFailure = result.status;
+    if (m_options.dryRun && succeeded) {
+        const auto latency = run.upload().latencyMs();
+        const QString held =
+            latency ? QStringLiteral("; its adapter holds each reply %1 ms, so the upload takes "
+                                     "about %2 s")
+                          .arg(*latency)
+                          .arg(uploadSeconds(uploadExchanges(m_configuration), *latency), 0, 'f', 2)
+                    : QString();
+        printOut(
+            QStringLiteral("%1: the port opens; an upload can start%2\n").arg(result.port, held));
+        warnOfLatency(run);
+        return;
+    }
     if (m_options.json)
         writeOut(boxJsonLine(result));
     if (succeeded) {
         if (!m_options.json && m_options.verbosity != Verbosity::Quiet)
             printOut(boxReportText(result, portPrefix(run)));
-        return;
+    } else {
+        printErr(boxReportText(result, portPrefix(run)));
     }
-    printErr(boxReportText(result, portPrefix(run)));
+    record(run, result);
+}
+
+PortDetails UploadSession::adapterDetails(const QString &device)
+{
+    // The system's port list takes tens of milliseconds to read; a device node made anew (an
+    // adapter plugged in again) is read again.
+    const QString key = device + QLatin1Char('@') +
+                        QString::number(QFileInfo(device).metadataChangeTime().toMSecsSinceEpoch());
+    const auto known = m_adapters.find(key);
+    if (known != m_adapters.end())
+        return known->second;
+    const PortDetails details = detailsOf(device, systemPorts());
+    m_adapters.emplace(key, details);
+    return details;
+}
+
+void UploadSession::warnOfLatency(UploadRun &run)
+{
+    const auto latency = run.upload().latencyMs();
+    if (!latency || *latency <= kLatencyWorthSayingMs || m_toldLatency.count(&run))
+        return;
+    m_toldLatency.insert(&run);
+    const int exchanges = uploadExchanges(m_configuration);
+#ifdef Q_OS_WIN
+    const QString howToSet = QStringLiteral(
+        "in Device Manager, Ports (COM & LPT), the adapter's Properties, Port Settings, "
+        "Advanced, Latency Timer");
+#else
+    const QString howToSet =
+        QStringLiteral("echo 1 | sudo tee %1").arg(latencyTimerPath(run.port().device()));
+#endif
+    chatter(QStringLiteral("qx40-cli: %1: ").arg(run.port().name) +
+            QStringLiteral("the adapter holds each byte it receives for %1 ms, so this upload "
+                           "takes about %2 s instead of %3 s. Set its latency timer to 1 ms: "
+                           "%4\n")
+                .arg(*latency)
+                .arg(uploadSeconds(exchanges, *latency), 0, 'f', 2)
+                .arg(uploadSeconds(exchanges, 1), 0, 'f', 2)
+                .arg(howToSet));
+}
+
+void UploadSession::record(UploadRun &run, const BoxResult &result)
+{
+    // A dry run programs no box.
+    if (!m_options.log || m_options.dryRun)
+        return;
+    const PortDetails adapter = adapterDetails(result.device);
+    const auto failure = m_options.log->append(
+        stationLogLine(result, m_options.station, adapter, QDateTime::currentDateTime()));
+    if (!failure)
+        return;
+    m_progress.clearLine();
+    printErr(QStringLiteral("qx40-cli: %1: the station log cannot be written (%2); the batch "
+                            "stops before the next box\n")
+                 .arg(m_options.log->path(), *failure));
+    m_logFailed = true;
+    m_laneScan.stop();
+    // A lane with a box under way finishes it, and fails on its own line in turn.
+    for (const auto &other : m_runs) {
+        if (other.get() == &run || !other->isUploading())
+            other->stop(QString(), kWriteFailure);
+    }
 }
 
 void UploadSession::onRunEnded()
@@ -147,15 +288,15 @@ void UploadSession::onRunEnded()
                                       [](const auto &run) { return run->hasEnded(); });
     if (!allEnded || m_ended)
         return;
-    if (m_options.repeat && !m_interruption.isInterrupted()) {
+    if (m_options.lanes && !m_interruption.isInterrupted() && !m_logFailed && !allLanesDone())
+        return;
+    if (m_options.batch.asksForEachBox() && !m_interruption.isInterrupted() && !m_logFailed) {
         askForNextBox();
         return;
     }
-    int status = kSuccess;
-    for (const auto &run : m_runs)
-        status = qMax(status, run->status());
-    if (m_options.repeat)
-        status = m_lastFailure;
+    int status = batchStatus();
+    if (m_logFailed)
+        status = qMax(status, int(kWriteFailure));
     if (m_interruption.isInterrupted() && m_stoppedBetweenBoxes) {
         // Ctrl+C is how a batch is meant to end; any other signal ended it from outside, and
         // a script must be able to tell that from a batch that ran its course.
@@ -170,6 +311,14 @@ void UploadSession::onRunEnded()
     end(status);
 }
 
+int UploadSession::batchStatus() const
+{
+    int status = kSuccess;
+    for (const auto &run : m_runs)
+        status = qMax(status, run->status());
+    return status;
+}
+
 void UploadSession::askForNextBox()
 {
     printErr(QStringLiteral("Connect the next box and press Enter (q and Enter, or Ctrl+D, to "
@@ -179,6 +328,14 @@ void UploadSession::askForNextBox()
 
 void UploadSession::onInterrupted()
 {
+    m_laneScan.stop();
+    if (m_options.lanes && std::all_of(m_runs.cbegin(), m_runs.cend(),
+                                       [](const auto &run) { return run->hasEnded(); })) {
+        // No adapter there: the batch ends between boxes.
+        m_stoppedBetweenBoxes = true;
+        onRunEnded();
+        return;
+    }
     const bool running = std::any_of(m_runs.cbegin(), m_runs.cend(),
                                      [](const auto &run) { return !run->hasEnded(); });
     if (!running) {
@@ -187,9 +344,9 @@ void UploadSession::onInterrupted()
         end(m_interruption.exitStatus());
         return;
     }
-    m_stoppedBetweenBoxes =
-        m_options.wait && std::none_of(m_runs.cbegin(), m_runs.cend(),
-                                       [](const auto &run) { return run->isUploading(); });
+    m_stoppedBetweenBoxes = m_options.batch.isHandsFree() &&
+                            std::none_of(m_runs.cbegin(), m_runs.cend(),
+                                         [](const auto &run) { return run->isUploading(); });
     for (const auto &run : m_runs)
         run->stop(m_interruption.cause(), m_interruption.exitStatus());
 }
@@ -199,14 +356,24 @@ void UploadSession::end(int status)
     if (m_ended)
         return;
     m_ended = true;
+    m_laneScan.stop();
     m_progress.clearLine();
-    if (m_options.repeat || m_options.wait) {
+    if (m_options.batch.isBatch()) {
         QString tally;
         // A run counts its boxes over every start, so --repeat's one run holds them all.
-        for (const auto &run : m_runs)
+        BatchTally total;
+        for (const auto &run : m_runs) {
             tally += portPrefix(*run) + QStringLiteral("Boxes programmed: %1, failed: %2\n")
-                                            .arg(run->succeeded())
-                                            .arg(run->failed());
+                                            .arg(run->tally().succeeded)
+                                            .arg(run->tally().failed);
+            total.succeeded += run->tally().succeeded;
+            total.failed += run->tally().failed;
+        }
+        if (m_options.lanes)
+            tally += QStringLiteral("In all, %1 lanes: boxes programmed: %2, failed: %3\n")
+                         .arg(m_runs.size())
+                         .arg(total.succeeded)
+                         .arg(total.failed);
         (m_options.json ? printErr : printOut)(tally);
     }
     QCoreApplication::exit(status);

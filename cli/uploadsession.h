@@ -6,20 +6,28 @@
 
 #include "interruption.h"
 #include "linereader.h"
+#include "link/portinfo.h"
 #include "model/configuration.h"
 #include "portchoice.h"
+#include "portselector.h"
 #include "progressdisplay.h"
+#include "stationlog.h"
+#include "stationrecord.h"
 #include "uploadrun.h"
 
 #include <QObject>
+#include <QTimer>
+#include <map>
 #include <memory>
+#include <optional>
+#include <set>
 #include <vector>
 
 namespace qx40::cli {
 
-// The upload command on the event loop: one port or several at once, each its own run, with
-// progress and reports; with repeat one box after another on Enter. Ends the application with
-// the worst status of them all.
+// The upload command on the event loop: one port or several at once, each its own run under one
+// batch policy, with progress and reports; with repeat one box after another on Enter. Ends the
+// application with the worst of the runs' statuses.
 class UploadSession : public QObject
 {
     Q_OBJECT
@@ -29,11 +37,17 @@ public:
     struct Options
     {
         QString file;
-        bool repeat = false;
-        bool wait = false;
-        int count = 0;
+        BatchPolicy batch;
         bool json = false;
         Verbosity verbosity = Verbosity::Normal;
+        // Each box's line goes there before the next box starts.
+        std::optional<StationLog> log;
+        // Each port opened and closed again, nothing sent.
+        bool dryRun = false;
+        // Lanes that come and go: every adapter the selector matches becomes a lane of its own
+        // as it appears, and its lane ends when it goes away.
+        std::optional<PortSelector> lanes;
+        StationContext station;
     };
 
     // timings must outlive the session.
@@ -45,9 +59,18 @@ public:
     void start();
 
 private:
+    UploadRun &addRun(const PortChoice &port);
+    void startRun(UploadRun &run);
+    void scanLanes();
+    bool allLanesDone() const;
     void logExchanges(UploadRun &run);
     void onBoxDone(UploadRun &run, int track, const BoxResult &result);
+    void record(UploadRun &run, const BoxResult &result);
+    PortDetails adapterDetails(const QString &device);
+    // Once a lane: an adapter that holds each reply back slows the upload many times over.
+    void warnOfLatency(UploadRun &run);
     void onRunEnded();
+    int batchStatus() const;
     void askForNextBox();
     void onInterrupted();
     void chatter(const QString &text);
@@ -55,14 +78,22 @@ private:
     void end(int status);
 
     Options m_options;
+    Configuration m_configuration;
     std::vector<std::unique_ptr<UploadRun>> m_runs;
+    // With lanes: each lane's device, and whether its adapter has gone.
+    std::map<const UploadRun *, QString> m_laneDevices;
+    std::set<const UploadRun *> m_lanesGone;
+    QTimer m_laneScan;
+    // What the system knows of each adapter, by its device node.
+    std::map<QString, PortDetails> m_adapters;
+    std::set<const UploadRun *> m_toldLatency;
     ProgressDisplay m_progress;
     Interruption m_interruption;
     LineReader m_input;
     const UploadTimings &m_timings;
-    // With repeat, the status is the last failure's.
-    int m_lastFailure = 0;
     bool m_ended = false;
+    // A box's line could not be written: no lane starts another box.
+    bool m_logFailed = false;
     // Interrupted while no run had a box under way.
     bool m_stoppedBetweenBoxes = false;
 };

@@ -11,6 +11,8 @@ inline constexpr char kStartupCondition[] = "startup_condition";
 inline constexpr char kStartupByte[] = "startup_byte";
 inline constexpr char kBaudRate[] = "baud_rate";
 inline constexpr char kItems[] = "items";
+// The SHA-256 of the file show --json read; the reader takes it and keeps nothing of it.
+inline constexpr char kSha256[] = "sha256";
 
 inline constexpr char kNumber[] = "number";
 inline constexpr char kName[] = "name";

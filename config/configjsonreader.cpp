@@ -279,7 +279,7 @@ ReadOutcome readConfigurationJson(const QByteArray &data)
     ReadOutcome outcome;
     Refused refused = unknownKeys(root, QString(),
                                   {jsonkeys::kStartupCondition, jsonkeys::kStartupByte,
-                                   jsonkeys::kBaudRate, jsonkeys::kItems});
+                                   jsonkeys::kBaudRate, jsonkeys::kItems, jsonkeys::kSha256});
     if (!refused)
         refused = readStartup(root, outcome.configuration);
     if (!refused)

@@ -4,6 +4,7 @@
 
 #include "link/upload.h"
 
+#include "link/latencytimer.h"
 #include "link/portnames.h"
 #include "link/serialport.h"
 #include "link/uploadsequence.h"
@@ -41,6 +42,8 @@ public:
     int m_progressTotal = 0;
     int m_bytesSent = 0;
     bool m_running = false;
+    bool m_dryRun = false;
+    std::optional<int> m_latencyMs;
     // Tells a report queued by one start() from the next start().
     int m_generation = 0;
 };
@@ -103,8 +106,15 @@ bool UploadEngine::start(const QString &device, const Configuration &configurati
         finishLater(portErrorFor(QSerialPort::DeviceNotFoundError, noDevice));
         return true;
     }
+    m_latencyMs.reset();
     if (const auto error = m_port.open(device)) {
         finishLater(*error);
+        return true;
+    }
+    m_latencyMs = latencyTimerMs(device);
+    if (m_dryRun) {
+        m_port.close();
+        finishLater(UploadOutcome{});
         return true;
     }
     // The sequence copies what it sends, so later edits do not reach this upload.
@@ -163,6 +173,11 @@ bool Upload::start(const QString &device, const Configuration &configuration)
     return m_engine->start(device, configuration, QStringLiteral("No serial device given"));
 }
 
+void Upload::setDryRun(bool dryRun)
+{
+    m_engine->m_dryRun = dryRun;
+}
+
 bool Upload::isRunning() const
 {
     return m_engine->m_running;
@@ -187,6 +202,11 @@ int Upload::progressCount() const
 int Upload::progressTotal() const
 {
     return m_engine->m_progressTotal;
+}
+
+std::optional<int> Upload::latencyMs() const
+{
+    return m_engine->m_latencyMs;
 }
 
 int Upload::bytesSent() const

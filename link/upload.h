@@ -12,6 +12,7 @@
 #include <QObject>
 #include <QString>
 #include <memory>
+#include <optional>
 
 namespace qx40 {
 
@@ -33,6 +34,9 @@ public:
     bool start(int comPort, const Configuration &configuration);
     // The same on a device named by its path.
     bool start(const QString &device, const Configuration &configuration);
+    // A dry run opens the port as an upload does and closes it again without sending a byte:
+    // finished() tells what a real upload would have met first, success when the port opened.
+    void setDryRun(bool dryRun);
     bool isRunning() const;
     // The port is open: true from a successful opening in start() until the upload ends.
     bool isPortOpen() const;
@@ -45,6 +49,9 @@ public:
     int progressTotal() const;
     // Bytes written to the line since the last start, the sync byte included.
     int bytesSent() const;
+    // The adapter's latency timer as the driver set it once the port was open in low-latency
+    // mode (latencyTimerMs); nothing when unknown.
+    std::optional<int> latencyMs() const;
 
 signals:
     // The box answered the sync byte; progress counting starts.

@@ -26,21 +26,27 @@ void UploadSequence::replyTimedOut()
     m_exchange.replyTimedOut();
 }
 
-void UploadSequence::start(const Configuration &configuration)
+std::vector<UploadStep> uploadSteps(const Configuration &configuration)
 {
     using Stage = UploadOutcome::Stage;
     const BaudRateBytes baud = baudRateBytes(configuration.baudRate).value_or(BaudRateBytes{});
-    m_steps.clear();
-    m_steps.push_back({Stage::Sync, 0, QByteArray(1, char(kSync))});
-    m_steps.push_back({Stage::BaudRate, 0, QByteArray(1, char(baud.low))});
-    m_steps.push_back({Stage::BaudRate, 0, QByteArray(1, char(baud.high))});
-    m_steps.push_back(
+    std::vector<UploadStep> steps;
+    steps.push_back({Stage::Sync, 0, QByteArray(1, char(kSync))});
+    steps.push_back({Stage::BaudRate, 0, QByteArray(1, char(baud.low))});
+    steps.push_back({Stage::BaudRate, 0, QByteArray(1, char(baud.high))});
+    steps.push_back(
         {Stage::Startup, 0, QByteArray(1, char(startupConditionByte(configuration.startup)))});
     for (int i = 1; i <= kItemCount; ++i) {
         const ActionItem &item = configuration.table.item(i);
-        m_steps.push_back({Stage::Length, i, QByteArray(1, char(item.stringLength))});
-        m_steps.push_back({Stage::String, i, item.serialString()});
+        steps.push_back({Stage::Length, i, QByteArray(1, char(item.stringLength))});
+        steps.push_back({Stage::String, i, item.serialString()});
     }
+    return steps;
+}
+
+void UploadSequence::start(const Configuration &configuration)
+{
+    m_steps = uploadSteps(configuration);
     m_current = 0;
     m_running = true;
     m_exchange.cancel();

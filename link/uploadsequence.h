@@ -13,6 +13,18 @@
 
 namespace qx40 {
 
+// One step of an upload: one byte, or an item's string at the string stage, each of whose
+// bytes is acknowledged in turn.
+struct UploadStep
+{
+    UploadOutcome::Stage stage;
+    int item;
+    QByteArray bytes;
+};
+
+// The steps of an upload of configuration, in order.
+std::vector<UploadStep> uploadSteps(const Configuration &configuration);
+
 // The order of an upload: the sync byte, the baud-rate bytes, the startup-condition byte and
 // each item's length and bytes. Runs on its Exchange, so that it is driven without a port.
 class UploadSequence : public QObject
@@ -52,12 +64,7 @@ signals:
     void finished(const qx40::UploadOutcome &outcome);
 
 private:
-    struct Step
-    {
-        UploadOutcome::Stage stage;
-        int item;
-        QByteArray bytes; // one byte, or the item's string at the string stage
-    };
+    using Step = UploadStep;
 
     void next();
     void onDone(bool acknowledged);

@@ -23,7 +23,8 @@ constexpr StatusRow kStatuses[] = {
     {kUsageError, "usage error (unknown subcommand or option, missing or bad argument)"},
     {kFileUnreadable, "a file cannot be read (missing, not a file, no permission)"},
     {kNotAConfiguration,
-     "not a QX-40 configuration file (for JSON: not JSON, or no configuration)"},
+     "not a QX-40 configuration file (for JSON: not JSON, or no configuration);\n"
+     "       for upload --sha256, not the pinned file"},
     {kReadFailure, "read failure: the configuration file is damaged, or a JSON holds what\n"
                    "       the editor would not make"},
     {kWriteFailure, "a file (check --upgrade, convert) or the standard output cannot be written"},

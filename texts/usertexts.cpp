@@ -158,4 +158,13 @@ QString unlistedNamesText(int count)
         .arg(count);
 }
 
+QString adapterLatencyText(int ms)
+{
+    // Each byte of an upload waits for its one-byte reply: about 2 ms on the line at 9600 baud.
+    return QStringLiteral("The adapter holds each byte it receives for %1 ms, which makes an "
+                          "upload about %2 times slower. Set its latency timer to 1 ms.")
+        .arg(ms)
+        .arg(qRound((2.08 + ms) / 3.08));
+}
+
 } // namespace qx40

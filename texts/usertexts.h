@@ -42,6 +42,8 @@ QStringList documentMessages(const Document::Outcome &outcome);
 // The editor, the choosers, the port window and the file commands.
 QString invalidHexText();
 QString chooseAvailablePortText();
+// A port's tooltip, for an adapter whose driver holds each received byte back for ms.
+QString adapterLatencyText(int ms);
 QString nameMissingText();
 QString newPromptText();
 QString quitPromptText();

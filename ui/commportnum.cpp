@@ -4,8 +4,11 @@
 
 #include "ui/commportnum.h"
 
+#include "link/latencytimer.h"
+#include "link/portnames.h"
 #include "model/constants.h"
 #include "texts/porttexts.h"
+#include "texts/usertexts.h"
 #include "ui/mainwindowapi.h"
 #include "ui/usermessages.h"
 #include "ui/windowlook.h"
@@ -78,7 +81,11 @@ void CommPortNum::addEntry(const PortEntry &entry)
 {
     const int index = m_portList->count();
     m_portList->addItem(portEntryText(entry));
-    m_portList->setItemData(index, portEntryDetails(entry), Qt::ToolTipRole);
+    QString tooltip = portEntryDetails(entry);
+    const auto latency = latencyTimerMs(entry.probe.device);
+    if (latency && *latency > kLatencyWorthSayingMs)
+        tooltip += QLatin1Char('\n') + adapterLatencyText(*latency);
+    m_portList->setItemData(index, tooltip, Qt::ToolTipRole);
     m_portList->setItemData(index, entry.comPort, kComNumberRole);
     m_portList->setItemData(index, entry.probe.result == ProbeResult::Free, kAvailableRole);
 }

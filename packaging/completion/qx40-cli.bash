@@ -58,6 +58,10 @@ _qx40_cli()
             COMPREPLY=($(compgen -W '{1..33}' -- "$cur"))
             return
             ;;
+        --log)
+            _filedir
+            return
+            ;;
     esac
     # Any other value (a time, a count) is the user's to type.
     local valued
@@ -67,6 +71,9 @@ _qx40_cli()
 
     if [[ $cur == -* ]]; then
         COMPREPLY=($(compgen -W '$(_qx40_cli_options "$help")' -- "$cur"))
+    elif [[ $subcommand == report ]]; then
+        # Station logs, named as each bench likes.
+        _filedir
     elif [[ $subcommand == convert || $subcommand == diff ]]; then
         # A configuration in either form.
         _filedir '@(qxc|json)'

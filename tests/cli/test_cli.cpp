@@ -1116,9 +1116,9 @@ void TestCli::portsJson()
     }
     // Every field on every line.
     for (const QJsonObject &port : ports) {
-        QCOMPARE(port.keys(),
-                 QStringList({"available", "by_id", "description", "device", "manufacturer", "port",
-                              "product_id", "reason", "serial_number", "vendor_id"}));
+        QCOMPARE(port.keys(), QStringList({"available", "by_id", "description", "device",
+                                           "latency_ms", "manufacturer", "port", "product_id",
+                                           "reason", "serial_number", "vendor_id"}));
     }
     QVERIFY(ports.size() >= 2);
     const QJsonObject free = ports.at(0);

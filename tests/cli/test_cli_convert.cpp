@@ -60,7 +60,8 @@ void TestCliConvert::convertsBothWays_data()
         QTest::newRow(qPrintable(name)) << name;
 }
 
-// .qxc to .json is what show --json prints; back again it is the file the window saves.
+// .qxc to .json is what show --json prints, but for the file's SHA-256; back again it is the file
+// the window saves.
 void TestCliConvert::convertsBothWays()
 {
     QFETCH(QString, name);
@@ -70,7 +71,11 @@ void TestCliConvert::convertsBothWays()
     const CliResult toJson = f.run({"convert", fixture(name), json});
     QCOMPARE(toJson.status, 0);
     QCOMPARE(toJson.err, QByteArray());
-    QCOMPARE(contents(json), f.run({"show", "--json", fixture(name)}).out);
+    // show --json adds the file's SHA-256, which a converted JSON has no file to take from.
+    QJsonObject shown =
+        QJsonDocument::fromJson(f.run({"show", "--json", fixture(name)}).out).object();
+    QCOMPARE(shown.take("sha256").toString().size(), 64);
+    QCOMPARE(contents(json), QJsonDocument(shown).toJson(QJsonDocument::Indented));
     const CliResult toFile = f.run({"convert", json, back});
     QCOMPARE(toFile.status, 0);
     QCOMPARE(toFile.err, QByteArray());

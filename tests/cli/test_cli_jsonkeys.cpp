@@ -100,10 +100,12 @@ private slots:
 void TestCliJsonKeys::everyCommandPrintsTheListedKeys()
 {
     const QMap<QString, QSet<QString>> documented = documentedKeys();
-    QCOMPARE(QStringList(documented.keys()), QStringList({"diff", "ports", "show", "upload"}));
+    QCOMPARE(QStringList(documented.keys()),
+             QStringList({"check", "diff", "ports", "report", "show", "upload"}));
 
     // Each a name in snake_case, maybe within its path (items[].number, stopped_at.stage).
-    static const QRegularExpression snakeCase(QStringLiteral("^[a-z_]+(\\[\\])?(\\.[a-z_]+)?$"));
+    static const QRegularExpression snakeCase(
+        QStringLiteral("^[a-z][a-z0-9_]*(\\[\\])?(\\.[a-z][a-z0-9_]*(\\[\\])?)*$"));
     for (const QSet<QString> &keys : documented) {
         for (const QString &key : keys)
             QVERIFY2(snakeCase.match(key).hasMatch(), qPrintable(key));
@@ -119,6 +121,17 @@ void TestCliJsonKeys::everyCommandPrintsTheListedKeys()
     runs["show"] << f.run({"show", "--json", fixture("line-end-bytes.qxc")})
                  << f.run({"convert", fixture("line-end-bytes.qxc"), "-"});
     runs["ports"] << f.run({"ports", "--json"});
+    runs["check"] << f.run({"check", "--json", fixture("worked-example.qxc")});
+    // A log with a box of each kind and a damaged line.
+    const QString log = f.tempPath("station.log");
+    QCOMPARE(f.run({"upload", fixture("worked-example.qxc"), "-p", "5", "--log", log}).status, 0);
+    QCOMPARE(f.run({"upload", fixture("worked-example.qxc"), "-p", "6", "--log", log}).status, 9);
+    {
+        QFile damaged(log);
+        QVERIFY(damaged.open(QIODevice::Append));
+        damaged.write("{\"time\":");
+    }
+    runs["report"] << f.run({"report", "--json", log});
     runs["diff"] << f.run(
         {"diff", "--json", fixture("worked-example.qxc"), fixture("line-end-bytes.qxc")});
     runs["upload"] << f.run({"upload", "--json", fixture("worked-example.qxc"), "-p", "6"});
@@ -144,7 +157,8 @@ void TestCliJsonKeys::everyCommandPrintsTheListedKeys()
         for (const CliResult &result : command.value()) {
             QVERIFY2(result.status == 0 || result.status == 1 || result.status == 9,
                      result.err.constData());
-            const auto keys = keysOf(result.out, command.key() != "show");
+            const auto keys =
+                keysOf(result.out, command.key() != "show" && command.key() != "report");
             QVERIFY2(keys, result.out.constData());
             printed.unite(*keys);
         }

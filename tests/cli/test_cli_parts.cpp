@@ -395,12 +395,13 @@ void TestCliParts::portJsonGivesUsbIdsAsFourHexDigits()
     port.details.manufacturer = "Maker";
     port.details.description = "USB Serial";
     const QByteArray line = QJsonDocument(portJson(port)).toJson(QJsonDocument::Compact);
-    QCOMPARE(line,
-             QByteArray("{\"available\":true,"
-                        "\"by_id\":\"/dev/serial/by-id/usb-Maker_Adapter_A1B2-if00-port0\","
-                        "\"description\":\"USB Serial\",\"device\":\"/dev/ttyUSB3\","
-                        "\"manufacturer\":\"Maker\",\"port\":null,\"product_id\":\"6001\","
-                        "\"reason\":null,\"serial_number\":\"A1B2\",\"vendor_id\":\"0403\"}"));
+    QCOMPARE(
+        line,
+        QByteArray("{\"available\":true,"
+                   "\"by_id\":\"/dev/serial/by-id/usb-Maker_Adapter_A1B2-if00-port0\","
+                   "\"description\":\"USB Serial\",\"device\":\"/dev/ttyUSB3\",\"latency_ms\":null,"
+                   "\"manufacturer\":\"Maker\",\"port\":null,\"product_id\":\"6001\","
+                   "\"reason\":null,\"serial_number\":\"A1B2\",\"vendor_id\":\"0403\"}"));
 
     port.details.vendorId = 0xabcd;
     port.details.productId = 0;

@@ -146,7 +146,7 @@ void TestConfigJson::refusals_data()
     QTest::newRow("camelCase key")
         << QByteArray(R"({"startup_condition": "on CTS assertion", "baudRate": "19200"})") << failed
         << "baudRate: unknown key; the keys here are startup_condition, startup_byte, "
-           "baud_rate, items";
+           "baud_rate, items, sha256";
     QTest::newRow("no startup condition")
         << QByteArray(R"({"baud_rate": "9600"})") << failed
         << "startup_condition: missing; it is one of \"on QX-40 power on\", \"on CTS assertion\"";

@@ -2,6 +2,7 @@
 //
 // SPDX-License-Identifier: GPL-3.0-or-later
 
+#include "link/portnames.h"
 #include "support/fakeports.h"
 #include "support/pickentry.h"
 #include "support/smallwindowfixture.h"
@@ -13,6 +14,8 @@
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
+#include <QScopeGuard>
+#include <QTemporaryDir>
 #include <QtTest>
 #include <memory>
 
@@ -35,6 +38,7 @@ private slots:
     void closeWindow_data();
     void closeWindow();
     void leavingAtStartUpClosesEverything();
+    void latencyInTheTooltip();
 
 private:
     CommPortNum &createWindow();
@@ -222,6 +226,37 @@ void TestCommPortNum::leavingAtStartUpClosesEverything()
     deletePendingWindows();
     QVERIFY(open.isNull());
     QVERIFY(port.isNull());
+}
+
+// An adapter whose driver holds each byte back, as Linux's sysfs tells it.
+void TestCommPortNum::latencyInTheTooltip()
+{
+#ifdef Q_OS_WIN
+    QSKIP("Windows keeps the timer in the registry");
+#else
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString device = dir.filePath("ttyUSB9");
+    const QString timer = dir.filePath("sys/bus/usb-serial/devices/ttyUSB9/latency_timer");
+    QVERIFY(QDir().mkpath(QFileInfo(timer).path()));
+    QFile timerFile(timer);
+    QVERIFY(timerFile.open(QIODevice::WriteOnly) && timerFile.write("16\n") == 3);
+    timerFile.close();
+    qputenv("QX40_SYSFS_ROOT", QFile::encodeName(dir.filePath("sys")));
+    const auto restore = qScopeGuard([] { qunsetenv("QX40_SYSFS_ROOT"); });
+    CommPortNum::setPortSource([device] {
+        QList<PortEntry> ports = kFakePorts;
+        ports[2].probe.device = device;
+        return ports;
+    });
+
+    CommPortNum &window = createWindow();
+    const QString com12 = portList(&window)->itemData(3, Qt::ToolTipRole).toString();
+    QVERIFY2(com12.endsWith("\nThe adapter holds each byte it receives for 16 ms, which makes an "
+                            "upload about 6 times slower. Set its latency timer to 1 ms."),
+             qPrintable(com12));
+    QVERIFY(!portList(&window)->itemData(1, Qt::ToolTipRole).toString().contains("latency"));
+#endif
 }
 
 QTEST_MAIN(TestCommPortNum)

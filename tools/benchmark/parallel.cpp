@@ -2,9 +2,11 @@
 //
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-// qx40-parallel-benchmark: qx40-cli uploading the largest configuration to N simulated boxes at
-// once, each paced at 9600 8N1 in a process of its own, against one box alone. Prints each
-// N's time and its ratio to one box's.
+// qx40-parallel-benchmark [--lanes] [N]: qx40-cli uploading the largest configuration to N
+// simulated boxes at once, each paced at 9600 8N1 in a process of its own, against one box
+// alone. Prints each N's time and its ratio to one box's. With --lanes the boxes are not named
+// one by one: a bench's upload --wait --all takes every link the pattern matches as a lane and
+// programs one box on each (--count 1).
 #include "config/configfile.h"
 #include "largestconfiguration.h"
 
@@ -37,7 +39,7 @@ struct Run
 };
 
 // N simulators on COM1..COMN, then one qx40-cli for all of them.
-Run uploadTo(int boxes, const QString &dataHome, const QString &file)
+Run uploadTo(int boxes, const QString &dataHome, const QString &file, bool lanes)
 {
     Run run;
     const QString links = dataHome + QStringLiteral("/qx40/ports");
@@ -76,8 +78,14 @@ Run uploadTo(int boxes, const QString &dataHome, const QString &file)
     }
 
     QStringList arguments{QStringLiteral("upload"), file, QStringLiteral("--quiet")};
-    for (int n = 1; n <= boxes; ++n)
-        arguments << QStringLiteral("-p") << QString::number(n);
+    if (lanes) {
+        arguments << QStringLiteral("--wait") << QStringLiteral("--all")
+                  << QStringLiteral("--count") << QStringLiteral("1") << QStringLiteral("-p")
+                  << links + QStringLiteral("/com*");
+    } else {
+        for (int n = 1; n <= boxes; ++n)
+            arguments << QStringLiteral("-p") << QString::number(n);
+    }
     QProcess cli;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("XDG_DATA_HOME"), dataHome);
@@ -103,8 +111,9 @@ int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
     QTextStream out(stdout);
-    const int most =
-        qBound(1, app.arguments().value(1, QString::number(kMostBoxes)).toInt(), kMostBoxes);
+    QStringList arguments = app.arguments().mid(1);
+    const bool lanes = arguments.removeAll(QStringLiteral("--lanes")) > 0;
+    const int most = qBound(1, arguments.value(0, QString::number(kMostBoxes)).toInt(), kMostBoxes);
     QTemporaryDir dataHome;
     const QString file = dataHome.filePath(QStringLiteral("largest.qxc"));
     QFile output(file);
@@ -115,10 +124,11 @@ int main(int argc, char *argv[])
     }
     output.close();
 
-    out << "qx40-cli upload of 33 items of " << kItemBytes
-        << " bytes to N boxes at once, each paced at 9600 8N1\n";
+    out << "qx40-cli upload of 33 items of " << kItemBytes << " bytes to N boxes at once, "
+        << (lanes ? "as lanes of upload --wait --all" : "each named by --port")
+        << ", each paced at 9600 8N1\n";
     out << Qt::fixed << qSetRealNumberPrecision(3);
-    const Run one = uploadTo(1, dataHome.path(), file);
+    const Run one = uploadTo(1, dataHome.path(), file, lanes);
     if (!one.ok) {
         out << "one box: FAILED " << one.failure << '\n';
         return 1;
@@ -126,7 +136,7 @@ int main(int argc, char *argv[])
     out << "N = 1: " << one.seconds << " s\n";
     bool allOk = true;
     for (int boxes = 2; boxes <= most; ++boxes) {
-        const Run run = uploadTo(boxes, dataHome.path(), file);
+        const Run run = uploadTo(boxes, dataHome.path(), file, lanes);
         allOk = allOk && run.ok;
         out << "N = " << boxes << ": " << run.seconds << " s, ratio to one box "
             << run.seconds / one.seconds << " (target at most 1.05)"

@@ -1,0 +1,72 @@
+// SPDX-FileCopyrightText: 2026 QX-40 Utility Team
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+// qx40-log-benchmark [FOLDER] [N]: what the station log adds to a box. Writes N box lines (200)
+// as upload --log does, each flushed to the disk, to a log in FOLDER (the current one; /tmp
+// may be held in memory, where fsync costs nothing), and prints the median and the slowest
+// time per line; apart, the reading of the system's port list for the adapter's details,
+// which upload does once per adapter.
+#include "boxreport.h"
+#include "link/portinfo.h"
+#include "stationlog.h"
+#include "stationrecord.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTextStream>
+#include <algorithm>
+#include <vector>
+
+using namespace qx40;
+using namespace qx40::cli;
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    QTextStream out(stdout);
+    const QString folder = app.arguments().value(1, QDir::currentPath());
+    const int lines = qBound(1, app.arguments().value(2, QStringLiteral("200")).toInt(), 100000);
+    const QString path = QDir(folder).filePath(QStringLiteral("qx40-log-benchmark.log"));
+    QFile::remove(path);
+    const StationLog log(path);
+
+    BoxResult result;
+    result.file = QStringLiteral("hall.qxc");
+    result.port = QStringLiteral("COM5");
+    result.device = QStringLiteral("/dev/ttyUSB0");
+    result.bytesSent = 8318;
+    result.seconds = 19.4;
+    const StationContext context{stationName(QString()), userName(), QString(64, QLatin1Char('a'))};
+
+    std::vector<qint64> lookups;
+    std::vector<qint64> appends;
+    for (int n = 1; n <= lines; ++n) {
+        result.number = n;
+        QElapsedTimer timer;
+        timer.start();
+        const PortDetails adapter = detailsOf(result.device, systemPorts());
+        lookups.push_back(timer.nsecsElapsed());
+        timer.start();
+        const auto failure =
+            log.append(stationLogLine(result, context, adapter, QDateTime::currentDateTime()));
+        appends.push_back(timer.nsecsElapsed());
+        if (failure) {
+            out << path << ": " << *failure << '\n';
+            return 1;
+        }
+    }
+    QFile::remove(path);
+    out << Qt::fixed << qSetRealNumberPrecision(3) << lines << " lines to " << path << '\n';
+    const auto show = [&out](const char *what, std::vector<qint64> &nanoseconds) {
+        std::sort(nanoseconds.begin(), nanoseconds.end());
+        out << what << ": median " << nanoseconds[nanoseconds.size() / 2] / 1e6 << " ms, slowest "
+            << nanoseconds.back() / 1e6 << " ms per box\n";
+    };
+    show("the adapter's details (the system's port list)", lookups);
+    show("the line, locked, appended and flushed (fsync)", appends);
+    return 0;
+}
