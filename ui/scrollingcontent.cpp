@@ -8,7 +8,7 @@
 
 #include <QMainWindow>
 #include <QScreen>
-#include <QStyle>
+#include <QScrollBar>
 
 namespace qx40 {
 
@@ -59,8 +59,10 @@ void fitToWorkArea(QMainWindow *window, QWidget *inView)
     }
     QSize fitting = whole;
     if (whole.height() > room.height())
-        fitting.rwidth() +=
-            scrolling->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, scrolling);
+        fitting.rwidth() += scrolling->verticalScrollBar()->sizeHint().width();
+    // A window that is only too tall scrolls up and down alone.
+    scrolling->setHorizontalScrollBarPolicy(
+        fitting.width() <= room.width() ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAsNeeded);
     window->setFixedSize(fitting.boundedTo(room));
     scrolling->keepInView(inView);
 }

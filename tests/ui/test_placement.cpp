@@ -8,6 +8,8 @@
 #include "ui/layout.h"
 
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QStyle>
 
 using namespace qx40;
@@ -100,6 +102,9 @@ void TestPlacement::theMainWindowFitsWithEveryControl()
     else
         QVERIFY(f.form.height() < f.form.sizeHint().height() &&
                 withTitleBar(&f.form).height() <= available.height());
+    // Every laptop's screen is wide enough for the content beside its scroll bar.
+    const auto *scrolling = qobject_cast<const QScrollArea *>(f.form.centralWidget());
+    QVERIFY(!scrolling || !scrolling->horizontalScrollBar()->isVisible());
 }
 
 void TestPlacement::theSummaryKeepsItsCloseButtonInReach()
