@@ -23,8 +23,8 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
-#include <QtTest>
 #include <functional>
 
 // Counts the program's requests to quit, as it makes them once its last window has closed.

@@ -11,7 +11,7 @@
 
 #include <QApplication>
 #include <QProcess>
-#include <QtTest>
+#include <QTest>
 
 using namespace qx40;
 

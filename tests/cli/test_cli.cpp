@@ -19,7 +19,8 @@
 #include <QJsonObject>
 #include <QScopeGuard>
 #include <QSerialPort>
-#include <QtTest>
+#include <QSignalSpy>
+#include <QTest>
 #include <csignal>
 #include <dirent.h>
 #include <fcntl.h>

@@ -13,7 +13,8 @@
 #include <QJsonObject>
 #include <QScopeGuard>
 #include <QSerialPort>
-#include <QtTest>
+#include <QSignalSpy>
+#include <QTest>
 #include <algorithm>
 
 using namespace qx40;

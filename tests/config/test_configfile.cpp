@@ -6,7 +6,7 @@
 #include "support/configurations.h"
 #include "texts/usertexts.h"
 
-#include <QtTest>
+#include <QTest>
 
 using namespace qx40;
 

@@ -6,7 +6,7 @@
 #include "config/configjson.h"
 #include "support/configurations.h"
 
-#include <QtTest>
+#include <QTest>
 
 using namespace qx40;
 

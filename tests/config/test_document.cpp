@@ -12,7 +12,7 @@
 #include "texts/usertexts.h"
 
 #include <QTemporaryDir>
-#include <QtTest>
+#include <QTest>
 
 #include <atomic>
 #include <csignal>

@@ -4,7 +4,7 @@
 
 #include "config/localbytes.h"
 
-#include <QtTest>
+#include <QTest>
 
 using namespace qx40;
 

@@ -10,7 +10,7 @@
 
 #include <QElapsedTimer>
 #include <QSignalSpy>
-#include <QtTest>
+#include <QTest>
 
 using namespace qx40;
 using namespace qx40::test;

@@ -5,7 +5,7 @@
 // The acknowledged exchange, driven byte by byte without a port or a clock.
 #include "link/exchange.h"
 
-#include <QtTest>
+#include <QTest>
 
 using namespace qx40;
 

@@ -5,7 +5,7 @@
 #include "link/latencytimer.h"
 
 #include <QSettings>
-#include <QtTest>
+#include <QTest>
 
 using namespace qx40;
 

@@ -7,7 +7,7 @@
 #include "support/linkfixture.h"
 #include "texts/porttexts.h"
 
-#include <QtTest>
+#include <QTest>
 #include <grp.h>
 #include <unistd.h>
 

@@ -14,7 +14,7 @@
 #include "uploaddecoder.h"
 
 #include <QSignalSpy>
-#include <QtTest>
+#include <QTest>
 
 using namespace qx40;
 using namespace qx40::test;

@@ -9,7 +9,7 @@
 #include "support/configurations.h"
 #include "texts/percenttext.h"
 
-#include <QtTest>
+#include <QTest>
 
 using namespace qx40;
 

@@ -8,7 +8,7 @@
 #include "model/elements.h"
 #include "support/configurations.h"
 
-#include <QtTest>
+#include <QTest>
 
 using namespace qx40;
 

@@ -13,7 +13,7 @@
 #include <QFile>
 #include <QSerialPort>
 #include <QTemporaryDir>
-#include <QtTest>
+#include <QTest>
 #include <memory>
 
 namespace qx40::test {

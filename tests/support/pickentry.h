@@ -8,7 +8,7 @@
 
 #include <QAbstractItemView>
 #include <QComboBox>
-#include <QtTest>
+#include <QTest>
 
 // Picks an entry as a user does with the keyboard: opens the list, moves down to the entry and
 // presses Return. The entries passed on the way are only highlighted.

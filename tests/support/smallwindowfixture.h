@@ -15,7 +15,7 @@
 #include "ui/savefile.h"
 
 #include <QCoreApplication>
-#include <QtTest>
+#include <QTest>
 
 // One test's surroundings: an empty working directory, answered message boxes and a fake main
 // window, shown as it is once the program is running, with the small windows it owns. Every

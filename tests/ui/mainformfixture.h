@@ -15,7 +15,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QtTest>
+#include <QTest>
 
 // A shown main window with its controls found by name, and the message boxes recorded.
 struct MainFormFixture

@@ -11,7 +11,7 @@
 #include <QFontInfo>
 #include <QFontMetrics>
 #include <QLabel>
-#include <QtTest>
+#include <QTest>
 
 using namespace qx40;
 
