@@ -525,8 +525,10 @@ void TestCliBench::latencyIsShownAndWarnedOf()
                                "latency timer to 1 ms: echo 1 | sudo tee " +
                                QFile::encodeName(timer) + "\n";
     QVERIFY2(upload.err.contains(warning), upload.err.constData());
-    // The estimate is what the delayed box takes, at the least.
-    QVERIFY(jsonLines(upload.out).value(0).value("seconds").toDouble() >= 0.9 * 0.705);
+    // The box holds each of the 39 replies 16 ms, which the upload takes at the least; a
+    // pseudo-terminal adds none of the estimate's line time, and its timer may aim a little early.
+    const double seconds = jsonLines(upload.out).value(0).value("seconds").toDouble();
+    QVERIFY2(seconds >= 0.98 * 39 * 0.016, QByteArray::number(seconds));
 
     const CliResult dry = f.run({"upload", file, "-p", "5", "--dry-run"});
     QCOMPARE(dry.status, 0);
