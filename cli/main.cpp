@@ -153,6 +153,9 @@ int main(int argc, char *argv[])
 #ifdef Q_OS_UNIX
     // Output to a closed pipe is a failed write, reported as such, not a silent death.
     std::signal(SIGPIPE, SIG_IGN);
+    // So is a file grown beyond the size limit a shell set: the station log's record is then
+    // printed rather than lost with the process.
+    std::signal(SIGXFSZ, SIG_IGN);
     // File names as the bytes they are: Qt's own list turns what is not UTF-8 into U+FFFD.
     QStringList arguments;
     for (int i = 0; i < argc; ++i)

@@ -10,6 +10,7 @@
 
 #include <QJsonDocument>
 #include <QSysInfo>
+#include <QUuid>
 
 #ifdef Q_OS_UNIX
 #include <pwd.h>
@@ -43,8 +44,11 @@ QString userName()
 #endif
 }
 
-QByteArray stationLogLine(const BoxResult &result, const StationContext &context,
-                          const PortDetails &adapter, const QDateTime &time)
+namespace {
+
+QJsonObject stationLogObject(const BoxResult &result, const StationContext &context,
+                             const PortDetails &adapter, const QDateTime &time,
+                             const QString &uploadId)
 {
     QJsonObject line = boxJson(result);
     line.insert(QStringLiteral("time"),
@@ -57,7 +61,53 @@ QByteArray stationLogLine(const BoxResult &result, const StationContext &context
     line.insert(QStringLiteral("product_id"), usbIdOrNull(adapter.productId));
     line.insert(QStringLiteral("serial_number"), textOrNull(adapter.serialNumber));
     line.insert(QStringLiteral("box"), result.number);
+    line.insert(QStringLiteral("upload_id"), uploadId);
+    return line;
+}
+
+QByteArray compactLine(const QJsonObject &line)
+{
     return QJsonDocument(line).toJson(QJsonDocument::Compact) + '\n';
+}
+
+} // namespace
+
+QByteArray stationLogLine(const BoxResult &result, const StationContext &context,
+                          const PortDetails &adapter, const QDateTime &time,
+                          const QString &uploadId)
+{
+    return compactLine(stationLogObject(result, context, adapter, time, uploadId));
+}
+
+StationRecords::StationRecords(const StationContext &context, AdapterLookup adapterOf)
+    : m_context(context), m_adapterOf(std::move(adapterOf))
+{
+}
+
+QByteArray StationRecords::started(const void *lane, const BoxResult &box, const QDateTime &time)
+{
+    const Started start{QUuid::createUuid().toString(QUuid::WithoutBraces),
+                        m_adapterOf(box.device)};
+    m_started[lane] = start;
+    QJsonObject line = stationLogObject(box, m_context, start.adapter, time, start.uploadId);
+    line.insert(QStringLiteral("outcome"), QStringLiteral("started"));
+    line.insert(QStringLiteral("status"), 0);
+    line.insert(QStringLiteral("stopped_at"), QJsonValue(QJsonValue::Null));
+    line.insert(QStringLiteral("message"), QString());
+    return compactLine(line);
+}
+
+QByteArray StationRecords::ended(const void *lane, const BoxResult &box, const QDateTime &time)
+{
+    const auto found = m_started.find(lane);
+    Started start;
+    if (found != m_started.end()) {
+        start = found->second;
+        m_started.erase(found);
+    } else {
+        start = {QUuid::createUuid().toString(QUuid::WithoutBraces), m_adapterOf(box.device)};
+    }
+    return stationLogLine(box, m_context, start.adapter, time, start.uploadId);
 }
 
 } // namespace qx40::cli

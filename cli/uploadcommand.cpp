@@ -23,6 +23,10 @@ namespace qx40::cli {
 namespace {
 constexpr int kMaxCount = 1000000;
 constexpr char kLogVariable[] = "QX40_LOG";
+// How long a lock another program holds on the station log is waited for; the tests make it
+// shorter.
+constexpr int kLogLockWaitMs = 10000;
+constexpr char kLogLockWaitVariable[] = "QX40_LOG_LOCK_WAIT_MS";
 } // namespace
 
 // The ports to upload to, each selector resolved where it must be now; nothing, with the
@@ -140,10 +144,14 @@ int runUpload(const QStringList &arguments)
         QStringLiteral("HEX"));
     const QCommandLineOption log(
         QStringLiteral("log"),
-        QStringLiteral("Append one JSON line for each box, whatever its outcome, to this station "
-                       "log, on the disk before the next box starts; several commands may share "
-                       "it. When it cannot be written, the batch stops before the next box with "
-                       "status 6. Default: the QX40_LOG environment variable."),
+        QStringLiteral("Append to this station log, a regular file that several commands may "
+                       "share, a JSON line when a box's upload starts (outcome \"started\") and "
+                       "one when it ends, whatever its outcome, each on the disk before the box "
+                       "goes on or its outcome is told. A lock another program holds is waited "
+                       "for up to %1 s. When a line cannot be written, the batch stops before "
+                       "the next box with status 6, and the line is printed on standard error. "
+                       "Default: the QX40_LOG environment variable.")
+            .arg(kLogLockWaitMs / 1000),
         QStringLiteral("FILE"));
     const QCommandLineOption station(
         QStringLiteral("station"),
@@ -156,7 +164,7 @@ int runUpload(const QStringList &arguments)
                        "that is missing, held or closed to you as an upload would), print the "
                        "bytes each stage would send, the number of exchanges and the time the "
                        "upload will take on this line, and end with the status a real upload "
-                       "would start with. The log is checked, not written."));
+                       "would start with. The log is checked, not written nor created."));
     const QCommandLineOption all(
         QStringLiteral("all"),
         QStringLiteral("Take every adapter a selector matches, each its own lane. With --wait, "
@@ -190,6 +198,16 @@ int runUpload(const QStringList &arguments)
     const QString pinned = parser.value(sha256).trimmed().toLower();
     if (parser.isSet(sha256) && !hexDigest.match(pinned).hasMatch())
         return usageError(QStringLiteral("--sha256 takes 64 hexadecimal digits"), subcommand);
+    // An empty name is a script's unset variable, not a wish for no log.
+    if (parser.isSet(log) && parser.value(log).isEmpty())
+        return usageError(QStringLiteral("--log \"\" names no file; leave --log out to keep no "
+                                         "station log"),
+                          subcommand);
+    if (!parser.isSet(log) && qEnvironmentVariableIsSet(kLogVariable) &&
+        qEnvironmentVariableIsEmpty(kLogVariable))
+        return usageError(QStringLiteral("%1 is set but empty; unset it to keep no station log")
+                              .arg(QLatin1String(kLogVariable)),
+                          subcommand);
     const auto chosen = choosePorts(*ports, parser.isSet(all),
                                     parser.isSet(wait) && !parser.isSet(dryRun), subcommand);
     if (!chosen.ports)
@@ -224,7 +242,9 @@ int runUpload(const QStringList &arguments)
         parser.isSet(log) ? parser.value(log) : qEnvironmentVariable(kLogVariable);
     if (!logPath.isEmpty()) {
         const StationLog stationLog(logPath);
-        if (const auto failure = stationLog.check()) {
+        if (const auto failure =
+                stationLog.check(parser.isSet(dryRun) ? StationLog::Creation::LeaveMissing
+                                                      : StationLog::Creation::Create)) {
             printErr(QStringLiteral("qx40-cli: %1: the station log cannot be written (%2); no box "
                                     "was programmed\n")
                          .arg(logPath, *failure));
@@ -232,6 +252,9 @@ int runUpload(const QStringList &arguments)
         }
         options.log = stationLog;
         options.station = {stationName(parser.value(station)), userName(), input.sha256};
+        bool given = false;
+        const int lockWaitMs = qEnvironmentVariableIntValue(kLogLockWaitVariable, &given);
+        options.logLockWaitMs = given && lockWaitMs > 0 ? lockWaitMs : kLogLockWaitMs;
     }
     if (parser.isSet(dryRun)) {
         // One try per port, whatever the batch would be.

@@ -137,23 +137,29 @@ void UploadRun::onFinished(const UploadOutcome &outcome)
     m_watch.start(m_device);
 }
 
-void UploadRun::report(const UploadOutcome &outcome)
+BoxResult UploadRun::boxSoFar() const
 {
     BoxResult result;
     result.file = m_file;
     result.port = m_port.name;
     result.device = m_device;
+    result.bytesSent = m_upload.bytesSent();
+    result.seconds = double(m_clock.elapsed()) / 1000.0;
+    result.number = m_tally.boxes() + 1;
+    return result;
+}
+
+void UploadRun::report(const UploadOutcome &outcome)
+{
+    BoxResult result = boxSoFar();
     result.outcome = outcome;
     result.status = outcome.kind == UploadOutcome::Kind::Aborted
                         ? m_interruptStatus
                         : outcomeRow(outcome.kind).exitStatus;
-    result.bytesSent = m_upload.bytesSent();
-    result.seconds = double(m_clock.elapsed()) / 1000.0;
     result.interruptedBy = m_interruptedBy;
     if (outcome.kind == UploadOutcome::Kind::PortBusy)
         result.reason = unavailableReason(m_device);
     m_tally.addBox(outcome.kind == UploadOutcome::Kind::Success, result.status);
-    result.number = m_tally.boxes();
     emit boxDone(result);
 }
 

@@ -42,6 +42,8 @@ public:
     bool isUploading() const { return m_state == State::Uploading; }
     // Its status by the batch policy, 0 when all succeeded.
     int status() const { return m_policy.status(m_tally); }
+    // The box under way as known so far: its number, file, port, device, bytes and time.
+    BoxResult boxSoFar() const;
 
 signals:
     // A box answered the sync byte: its upload is under way.

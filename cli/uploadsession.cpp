@@ -14,6 +14,7 @@
 #include <QDateTime>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QPointer>
 #include <memory>
 
 namespace qx40::cli {
@@ -35,8 +36,23 @@ ProgressDisplay::Style progressStyle(UploadSession::Verbosity verbosity)
 UploadSession::UploadSession(const Configuration &configuration, const QList<PortChoice> &ports,
                              const Options &options, const UploadTimings &timings, QObject *parent)
     : QObject(parent), m_options(options), m_configuration(configuration),
+      m_records(options.station, [this](const QString &device) { return adapterDetails(device); }),
       m_progress(progressStyle(options.verbosity), timings.progressRefreshMs), m_timings(timings)
 {
+    // A dry run programs no box.
+    if (m_options.log && !m_options.dryRun) {
+        m_logWriter = std::make_unique<StationLogWriter>(*m_options.log, m_options.logLockWaitMs);
+        connect(m_logWriter.get(), &StationLogWriter::waiting, this, [this](const QString &text) {
+            m_progress.clearLine();
+            printErr(text);
+        });
+        connect(m_logWriter.get(), &StationLogWriter::idle, this, [this] {
+            if (!m_endWaitsForLog)
+                return;
+            m_endWaitsForLog = false;
+            onRunEnded();
+        });
+    }
     for (const PortChoice &port : ports)
         addRun(port);
     // An adapter is looked for as often as a port waiting for a box tries it.
@@ -68,6 +84,7 @@ UploadRun &UploadSession::addRun(const PortChoice &port)
     connect(&run, &UploadRun::boxStarted, this, [this, &run, track](int total) {
         warnOfLatency(run);
         m_progress.start(track, total);
+        recordStart(run);
     });
     connect(&run, &UploadRun::boxDone, this,
             [this, &run, track](const BoxResult &result) { onBoxDone(run, track, result); });
@@ -79,6 +96,7 @@ UploadRun &UploadSession::addRun(const PortChoice &port)
     });
     connect(&run, &UploadRun::ended, this, &UploadSession::onRunEnded);
     run.upload().setDryRun(m_options.dryRun);
+    run.upload().setHoldAfterSync(m_logWriter != nullptr);
     if (m_options.verbosity == Verbosity::Verbose)
         logExchanges(run);
     return run;
@@ -209,15 +227,53 @@ void UploadSession::onBoxDone(UploadRun &run, int track, const BoxResult &result
         warnOfLatency(run);
         return;
     }
+    const QString prefix = portPrefix(run);
+    if (!m_logWriter) {
+        tellOutcome(result, prefix, true);
+        return;
+    }
+    const QByteArray record = m_records.ended(&run, result, QDateTime::currentDateTime());
+    m_logWriter->append(record, [this, result, prefix, record](const auto &failure) {
+        if (failure)
+            onRecordFailed(*failure, record);
+        tellOutcome(result, prefix, !failure);
+    });
+}
+
+void UploadSession::recordStart(UploadRun &run)
+{
+    if (!m_logWriter)
+        return;
+    const QByteArray record = m_records.started(&run, run.boxSoFar(), QDateTime::currentDateTime());
+    const QPointer<UploadRun> lane(&run);
+    m_logWriter->append(record, [this, lane, record](const auto &failure) {
+        if (failure)
+            onRecordFailed(*failure, record);
+        if (!lane)
+            return;
+        if (failure || m_logFailed)
+            lane->stop(QStringLiteral("a station log that cannot be written"), kWriteFailure);
+        else
+            lane->upload().resumeAfterSync();
+    });
+}
+
+void UploadSession::tellOutcome(const BoxResult &result, const QString &prefix, bool recorded)
+{
+    m_progress.clearLine();
     if (m_options.json)
         writeOut(boxJsonLine(result));
-    if (succeeded) {
-        if (!m_options.json && m_options.verbosity != Verbosity::Quiet)
-            printOut(boxReportText(result, portPrefix(run)));
-    } else {
-        printErr(boxReportText(result, portPrefix(run)));
+    if (result.outcome.kind != UploadOutcome::Kind::Success) {
+        printErr(boxReportText(result, prefix));
+        return;
     }
-    record(run, result);
+    // Success is told once the box's record is on the disk.
+    if (!recorded)
+        printErr(QStringLiteral("qx40-cli: %1: the box is programmed, but the station log has no "
+                                "record of it\n")
+                     .arg(result.port));
+    else if (!m_options.json && m_options.verbosity != Verbosity::Quiet)
+        printOut(boxReportText(result, prefix));
 }
 
 PortDetails UploadSession::adapterDetails(const QString &device)
@@ -259,26 +315,26 @@ void UploadSession::warnOfLatency(UploadRun &run)
                 .arg(howToSet));
 }
 
-void UploadSession::record(UploadRun &run, const BoxResult &result)
+void UploadSession::onRecordFailed(const QString &reason, const QByteArray &record)
 {
-    // A dry run programs no box.
-    if (!m_options.log || m_options.dryRun)
-        return;
-    const PortDetails adapter = adapterDetails(result.device);
-    const auto failure = m_options.log->append(
-        stationLogLine(result, m_options.station, adapter, QDateTime::currentDateTime()));
-    if (!failure)
-        return;
     m_progress.clearLine();
-    printErr(QStringLiteral("qx40-cli: %1: the station log cannot be written (%2); the batch "
-                            "stops before the next box\n")
-                 .arg(m_options.log->path(), *failure));
+    const QString log = m_options.log->path();
+    if (!m_logFailed)
+        printErr(QStringLiteral("qx40-cli: %1: the station log cannot be written (%2); the batch "
+                                "stops before the next box\n")
+                     .arg(log, reason));
+    printErr(QStringLiteral("qx40-cli: %1: not written (%2): %3")
+                 .arg(log, reason, QString::fromUtf8(record)));
+    if (m_logFailed)
+        return;
     m_logFailed = true;
     m_laneScan.stop();
-    // A lane with a box under way finishes it, and fails on its own line in turn.
-    for (const auto &other : m_runs) {
-        if (other.get() == &run || !other->isUploading())
-            other->stop(QString(), kWriteFailure);
+    m_logWriter->stopWaiting(reason);
+    // A box under way goes on to its end, and fails on its own record in turn; one held until
+    // its start record is written is stopped when that fails.
+    for (const auto &run : m_runs) {
+        if (!run->isUploading() || !run->upload().isRunning())
+            run->stop(QStringLiteral("a station log that cannot be written"), kWriteFailure);
     }
 }
 
@@ -288,6 +344,10 @@ void UploadSession::onRunEnded()
                                       [](const auto &run) { return run->hasEnded(); });
     if (!allEnded || m_ended)
         return;
+    if (m_logWriter && !m_logWriter->isIdle()) {
+        m_endWaitsForLog = true;
+        return;
+    }
     if (m_options.lanes && !m_interruption.isInterrupted() && !m_logFailed && !allLanesDone())
         return;
     if (m_options.batch.asksForEachBox() && !m_interruption.isInterrupted() && !m_logFailed) {
@@ -329,15 +389,18 @@ void UploadSession::askForNextBox()
 void UploadSession::onInterrupted()
 {
     m_laneScan.stop();
-    if (m_options.lanes && std::all_of(m_runs.cbegin(), m_runs.cend(),
-                                       [](const auto &run) { return run->hasEnded(); })) {
+    const bool running = std::any_of(m_runs.cbegin(), m_runs.cend(),
+                                     [](const auto &run) { return !run->hasEnded(); });
+    if (!running) {
+        m_endWaitsForLog = false;
+        stopWaitingForTheLog();
+    }
+    if (m_options.lanes && !running) {
         // No adapter there: the batch ends between boxes.
         m_stoppedBetweenBoxes = true;
         onRunEnded();
         return;
     }
-    const bool running = std::any_of(m_runs.cbegin(), m_runs.cend(),
-                                     [](const auto &run) { return !run->hasEnded(); });
     if (!running) {
         // At the prompt between boxes.
         printErr(QStringLiteral("\n"));
@@ -349,6 +412,16 @@ void UploadSession::onInterrupted()
                                          [](const auto &run) { return run->isUploading(); });
     for (const auto &run : m_runs)
         run->stop(m_interruption.cause(), m_interruption.exitStatus());
+    // After the runs: a box held for its start record ends as interrupted.
+    stopWaitingForTheLog();
+}
+
+void UploadSession::stopWaitingForTheLog()
+{
+    // A signal is heard at once: what waits for the log's lock gets one more try.
+    if (m_logWriter)
+        m_logWriter->stopWaiting(QStringLiteral("%1 came while another program held its lock")
+                                     .arg(m_interruption.cause()));
 }
 
 void UploadSession::end(int status)

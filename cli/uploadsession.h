@@ -12,6 +12,7 @@
 #include "portselector.h"
 #include "progressdisplay.h"
 #include "stationlog.h"
+#include "stationlogwriter.h"
 #include "stationrecord.h"
 #include "uploadrun.h"
 
@@ -40,8 +41,11 @@ public:
         BatchPolicy batch;
         bool json = false;
         Verbosity verbosity = Verbosity::Normal;
-        // Each box's line goes there before the next box starts.
+        // Each box's start record goes there before anything after the sync byte reaches the
+        // box, and its final record before its outcome is told.
         std::optional<StationLog> log;
+        // How long a lock that another program holds on the log is waited for.
+        int logLockWaitMs = 10000;
         // Each port opened and closed again, nothing sent.
         bool dryRun = false;
         // Lanes that come and go: every adapter the selector matches becomes a lane of its own
@@ -65,7 +69,12 @@ private:
     bool allLanesDone() const;
     void logExchanges(UploadRun &run);
     void onBoxDone(UploadRun &run, int track, const BoxResult &result);
-    void record(UploadRun &run, const BoxResult &result);
+    // The box's start record, then the box goes on; a box whose record cannot be written is
+    // stopped.
+    void recordStart(UploadRun &run);
+    void tellOutcome(const BoxResult &result, const QString &prefix, bool recorded);
+    // The record is printed whole, so that it is not lost; the batch stops before the next box.
+    void onRecordFailed(const QString &reason, const QByteArray &record);
     PortDetails adapterDetails(const QString &device);
     // Once a lane: an adapter that holds each reply back slows the upload many times over.
     void warnOfLatency(UploadRun &run);
@@ -73,6 +82,7 @@ private:
     int batchStatus() const;
     void askForNextBox();
     void onInterrupted();
+    void stopWaitingForTheLog();
     void chatter(const QString &text);
     QString portPrefix(const UploadRun &run) const;
     void end(int status);
@@ -86,13 +96,17 @@ private:
     QTimer m_laneScan;
     // What the system knows of each adapter, by its device node.
     std::map<QString, PortDetails> m_adapters;
+    std::unique_ptr<StationLogWriter> m_logWriter;
+    StationRecords m_records;
+    // The runs have ended and the batch ends once the log has every record.
+    bool m_endWaitsForLog = false;
     std::set<const UploadRun *> m_toldLatency;
     ProgressDisplay m_progress;
     Interruption m_interruption;
     LineReader m_input;
     const UploadTimings &m_timings;
     bool m_ended = false;
-    // A box's line could not be written: no lane starts another box.
+    // A box's record could not be written: no lane starts another box.
     bool m_logFailed = false;
     // Interrupted while no run had a box under way.
     bool m_stoppedBetweenBoxes = false;

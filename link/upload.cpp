@@ -178,6 +178,16 @@ void Upload::setDryRun(bool dryRun)
     m_engine->m_dryRun = dryRun;
 }
 
+void Upload::setHoldAfterSync(bool hold)
+{
+    m_engine->m_sequence.setHoldAfterSync(hold);
+}
+
+void Upload::resumeAfterSync()
+{
+    m_engine->m_sequence.resumeAfterSync();
+}
+
 bool Upload::isRunning() const
 {
     return m_engine->m_running;

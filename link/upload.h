@@ -37,6 +37,10 @@ public:
     // A dry run opens the port as an upload does and closes it again without sending a byte:
     // finished() tells what a real upload would have met first, success when the port opened.
     void setDryRun(bool dryRun);
+    // With hold set, an upload stops after synchronised() until resumeAfterSync() (or abort()):
+    // nothing more reaches the box before its owner says so.
+    void setHoldAfterSync(bool hold);
+    void resumeAfterSync();
     bool isRunning() const;
     // The port is open: true from a successful opening in start() until the upload ends.
     bool isPortOpen() const;

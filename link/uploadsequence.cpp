@@ -49,6 +49,7 @@ void UploadSequence::start(const Configuration &configuration)
     m_steps = uploadSteps(configuration);
     m_current = 0;
     m_running = true;
+    m_heldAfterSync = false;
     m_exchange.cancel();
     m_exchange.resetProgressCount();
     m_exchange.write(kSync);
@@ -119,8 +120,22 @@ void UploadSequence::onDone(bool acknowledged)
         emit finished(outcome);
         return;
     }
+    if (step.stage == UploadOutcome::Stage::Sync && m_holdAfterSync) {
+        m_heldAfterSync = true;
+        // resumeAfterSync() goes on, from a handler of this signal or later.
+        emit synchronised();
+        return;
+    }
     if (step.stage == UploadOutcome::Stage::Sync)
         emit synchronised();
+    next();
+}
+
+void UploadSequence::resumeAfterSync()
+{
+    if (!m_running || !m_heldAfterSync)
+        return;
+    m_heldAfterSync = false;
     next();
 }
 

@@ -38,6 +38,10 @@ public:
     void start(const Configuration &configuration);
     // Stops without an outcome.
     void stop();
+    // With hold set, the sequence stops after the box has answered the sync byte, until
+    // resumeAfterSync(): whoever keeps a record of the box has it written first.
+    void setHoldAfterSync(bool hold) { m_holdAfterSync = hold; }
+    void resumeAfterSync();
     bool isRunning() const { return m_running; }
     // The stage of the byte being exchanged, or of the last one.
     UploadOutcome::Stage stage() const;
@@ -73,6 +77,8 @@ private:
     std::vector<Step> m_steps;
     std::size_t m_current = 0;
     bool m_running = false;
+    bool m_holdAfterSync = false;
+    bool m_heldAfterSync = false;
 };
 
 } // namespace qx40

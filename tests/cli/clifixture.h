@@ -34,9 +34,10 @@ public:
     QString linkFolder() const { return m_links.path(); }
     QString tempPath(const QString &name) const { return m_dataHome.filePath(name); }
 
-    std::unique_ptr<SimulatedBox> addBox(int n, const SimulatorOptions &options = {})
+    std::unique_ptr<SimulatedBox> addBox(int n, const SimulatorOptions &options = {},
+                                         BoxThread thread = BoxThread::Own)
     {
-        return m_links.addBox(n, options);
+        return m_links.addBox(n, options, thread);
     }
 
     // qx40-cli with arguments, ready to start.

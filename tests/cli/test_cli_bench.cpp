@@ -8,6 +8,7 @@
 #include "support/filecontents.h"
 
 #include <QCryptographicHash>
+#include <QEventLoop>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -15,7 +16,13 @@
 #include <QSerialPort>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 #include <algorithm>
+#include <csignal>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace qx40;
 using namespace qx40::test;
@@ -70,6 +77,64 @@ QByteArray logLine(const QString &time, const QString &station, const QString &f
     return QJsonDocument(line).toJson(QJsonDocument::Compact) + '\n';
 }
 
+// Another program's hold on a station log: the lock each writer takes for its line.
+class LogLock
+{
+public:
+    explicit LogLock(const QString &path)
+        : m_fd(::open(QFile::encodeName(path).constData(),
+                      O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644))
+    {
+    }
+    ~LogLock()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    LogLock(const LogLock &) = delete;
+    LogLock &operator=(const LogLock &) = delete;
+
+    bool take() { return m_fd >= 0 && ::flock(m_fd, LOCK_EX) == 0; }
+    void release() { ::flock(m_fd, LOCK_UN); }
+    bool write(const QByteArray &bytes)
+    {
+        return ::write(m_fd, bytes.constData(), size_t(bytes.size())) == bytes.size();
+    }
+
+private:
+    int m_fd;
+};
+
+// Reads the command's standard error into err, in the event loop, until it holds text; false
+// when the command ended first.
+bool saysOnStderr(QProcess &process, QByteArray &err, const QByteArray &text)
+{
+    QEventLoop loop;
+    QObject::connect(&process, &QProcess::readyReadStandardError, &loop, &QEventLoop::quit);
+    QObject::connect(&process, &QProcess::finished, &loop, &QEventLoop::quit);
+    QTimer limit;
+    limit.setSingleShot(true);
+    QObject::connect(&limit, &QTimer::timeout, &loop, &QEventLoop::quit);
+    limit.start(kChildLimitMs);
+    for (;;) {
+        err += process.readAllStandardError();
+        if (err.contains(text))
+            return true;
+        if (process.state() == QProcess::NotRunning || !limit.isActive())
+            return false;
+        loop.exec();
+    }
+}
+
+// Sets an environment variable for the commands a test starts, until the guard goes.
+auto environmentFor(const char *name, const QByteArray &value)
+{
+    qputenv(name, value);
+    return qScopeGuard([name] { qunsetenv(name); });
+}
+
+constexpr char kLockWait[] = "QX40_LOG_LOCK_WAIT_MS";
+
 // An adapter as a link in a folder that a selector's pattern covers.
 bool plugIn(const QString &folder, const QString &name, const SimulatedBox &box)
 {
@@ -92,6 +157,16 @@ private slots:
     void logSharedByTwoCommands();
     void logThatCannotBeWrittenStopsTheBatch_data();
     void logThatCannotBeWrittenStopsTheBatch();
+    void logMustBeARegularFile_data();
+    void logMustBeARegularFile();
+    void emptyLogNameIsAUsageError_data();
+    void emptyLogNameIsAUsageError();
+    void logHoldsTheStartOfABoxCutShort();
+    void successIsToldOnceItsRecordIsOnTheDisk();
+    void heldLogLockIsWaitedFor_data();
+    void heldLogLockIsWaitedFor();
+    void heldLogLockSlowsNoOtherPort();
+    void logLineAnotherWriterIsWritingStaysWhole();
     void reportTotalsPerStationAndFile();
     void reportSinceAndJson();
     void dryRunSendsNothing_data();
@@ -170,20 +245,35 @@ void TestCliBench::logRecordsEveryBox()
     QCOMPARE(result.status, 0);
 
     const QList<QJsonObject> lines = jsonLines(contents(log));
-    QCOMPARE(lines.size(), 4);
+    QCOMPARE(lines.size(), 8);
     QMap<QString, QList<int>> boxesByPort;
+    // Each box's start record comes before its final one, which has the same upload_id.
+    QMap<QString, QJsonObject> started;
+    static const QRegularExpression uuid(
+        "^[0-9a-f]{8}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{12}$");
     for (const QJsonObject &line : lines) {
         const bool first = line.value("port").toString() == "COM5";
-        boxesByPort[line.value("port").toString()] << line.value("box").toInt();
+        const QString uploadId = line.value("upload_id").toString();
+        QVERIFY2(uuid.match(uploadId).hasMatch(), qPrintable(uploadId));
         QCOMPARE(line.value("station").toString(), "bench-1");
-        QCOMPARE(line.value("outcome").toString(), "success");
         QCOMPARE(line.value("status").toInt(), 0);
         QCOMPARE(line.value("device").toString(), (first ? box : other)->devicePath());
-        QCOMPARE(line.value("bytes_sent").toInt(), 39);
         QVERIFY(line.value("stopped_at").isNull());
         QCOMPARE(line.value("sha256").toString(), sha256Of(fixture("worked-example.qxc")));
         QVERIFY(!line.value("user").toString().isEmpty());
         QVERIFY(!line.value("version").toString().isEmpty());
+        if (line.value("outcome").toString() == "started") {
+            QVERIFY(!started.contains(uploadId));
+            started.insert(uploadId, line);
+            QCOMPARE(line.value("bytes_sent").toInt(), 1);
+            continue;
+        }
+        QVERIFY(started.contains(uploadId));
+        QCOMPARE(started.value(uploadId).value("box"), line.value("box"));
+        QCOMPARE(started.value(uploadId).value("port"), line.value("port"));
+        boxesByPort[line.value("port").toString()] << line.value("box").toInt();
+        QCOMPARE(line.value("outcome").toString(), "success");
+        QCOMPARE(line.value("bytes_sent").toInt(), 39);
         QVERIFY(line.value("seconds").toDouble() > 0);
         // A pseudo-terminal has no USB identity.
         QVERIFY(line.value("vendor_id").isNull() && line.value("serial_number").isNull());
@@ -245,10 +335,12 @@ void TestCliBench::logSharedByTwoCommands()
     QCOMPARE(CliFixture::finish(*one).status, 0);
     QCOMPARE(CliFixture::finish(*other).status, 0);
     const QList<QJsonObject> lines = jsonLines(contents(log));
-    QCOMPARE(lines.size(), 6);
+    QCOMPARE(lines.size(), 12);
     QMap<QString, QList<int>> boxesByPort;
-    for (const QJsonObject &line : lines)
-        boxesByPort[line.value("port").toString()] << line.value("box").toInt();
+    for (const QJsonObject &line : lines) {
+        if (line.value("outcome").toString() != "started")
+            boxesByPort[line.value("port").toString()] << line.value("box").toInt();
+    }
     QCOMPARE(boxesByPort.value("COM5"), (QList<int>{1, 2, 3}));
     QCOMPARE(boxesByPort.value("COM6"), (QList<int>{1, 2, 3}));
 }
@@ -256,32 +348,351 @@ void TestCliBench::logSharedByTwoCommands()
 void TestCliBench::logThatCannotBeWrittenStopsTheBatch_data()
 {
     QTest::addColumn<QString>("log");
-    QTest::addColumn<QList<int>>("uploadsPerBox");
     QTest::addColumn<QByteArray>("err");
-    // Opens for appending, and takes no byte.
-    QTest::newRow("a full disk") << "/dev/full" << QList<int>{1}
-                                 << QByteArray("qx40-cli: /dev/full: the station log cannot be "
-                                               "written (No space left on device); the batch "
-                                               "stops before the next box\n");
+    // Opens for appending and takes no byte, as a full disk would: the shell's limit on a
+    // file's size, which the log has reached.
+    QTest::newRow("a full disk") << "LIMITED"
+                                 << QByteArray("qx40-cli: LIMITED: the station log cannot be "
+                                               "written (File too large); the batch stops before "
+                                               "the next box\nqx40-cli: LIMITED: not written "
+                                               "(File too large): {");
     QTest::newRow("no such folder")
-        << "/nonexistent/station.log" << QList<int>{0}
+        << "/nonexistent/station.log"
         << QByteArray("qx40-cli: /nonexistent/station.log: the station log cannot be written (No "
                       "such file or directory); no box was programmed\n");
 }
 
+// No box is programmed without its record: the start record that cannot be written stops the
+// box after the sync byte, and is printed whole so that it is not lost.
 void TestCliBench::logThatCannotBeWrittenStopsTheBatch()
 {
     QFETCH(QString, log);
-    QFETCH(QList<int>, uploadsPerBox);
     QFETCH(QByteArray, err);
     CliFixture f;
     auto box = f.addBox(5, boxesInTurn());
     QVERIFY(box);
-    const CliResult result = f.run({"upload", fixture("worked-example.qxc"), "-p", "5", "--wait",
-                                    "--count", "3", "--log", log});
+    const bool limited = log == "LIMITED";
+    if (limited) {
+        log = f.tempPath("station.log");
+        // ulimit -f counts blocks of 1024 bytes.
+        QVERIFY(writeBytes(log, QByteArray(1023, ' ') + '\n'));
+        err.replace("LIMITED", log.toLocal8Bit());
+    }
+    auto process = f.prepare({});
+    process->setProgram("bash");
+    process->setArguments({"-c", limited ? R"(ulimit -f 1 && exec "$@")" : R"(exec "$@")", "-",
+                           QX40_CLI_PATH, "upload", fixture("worked-example.qxc"), "-p", "5",
+                           "--wait", "--count", "3", "--log", log});
+    process->start();
+    const CliResult result = CliFixture::finish(*process);
     QCOMPARE(result.status, 6);
     QVERIFY2(result.err.contains(err), result.err.constData());
-    QCOMPARE(box->uploadsPerBox(), uploadsPerBox);
+    QCOMPARE(box->uploadsPerBox(), QList<int>{0});
+    // Nothing after the sync byte.
+    QCOMPARE(box->received(), QByteArray(limited ? "\xaa" : ""));
+    if (limited) {
+        const qsizetype from = result.err.indexOf("not written (File too large): ") + 30;
+        const QJsonObject record =
+            QJsonDocument::fromJson(result.err.mid(from, result.err.indexOf('\n', from) - from))
+                .object();
+        QCOMPARE(record.value("outcome").toString(), "started");
+        QCOMPARE(record.value("port").toString(), "COM5");
+        QCOMPARE(contents(log), QByteArray(1023, ' ') + '\n');
+    }
+}
+
+void TestCliBench::logMustBeARegularFile_data()
+{
+    QTest::addColumn<QString>("log");
+    QTest::addColumn<bool>("dryRun");
+    QTest::addColumn<QByteArray>("reason");
+    QTest::newRow("a FIFO with a reader")
+        << "FIFO-READ" << false << QByteArray("not a regular file but a FIFO");
+    QTest::newRow("a FIFO nobody reads")
+        << "FIFO" << false << QByteArray("not a regular file but a FIFO");
+    QTest::newRow("a FIFO, in a dry run")
+        << "FIFO" << true << QByteArray("not a regular file but a FIFO");
+    QTest::newRow("/dev/null") << "/dev/null" << false
+                               << QByteArray("not a regular file but a device");
+    QTest::newRow("/dev/full") << "/dev/full" << false
+                               << QByteArray("not a regular file but a device");
+    QTest::newRow("a file of /proc") << "/proc/self/status" << false
+                                     << QByteArray("a file the kernel makes up, not one on a disk");
+}
+
+// Refused before any box, and never opened in a way that waits for a reader.
+void TestCliBench::logMustBeARegularFile()
+{
+    QFETCH(QString, log);
+    QFETCH(bool, dryRun);
+    QFETCH(QByteArray, reason);
+    CliFixture f;
+    auto box = f.addBox(5);
+    QVERIFY(box);
+    int reader = -1;
+    const auto closeReader = qScopeGuard([&reader] {
+        if (reader >= 0)
+            ::close(reader);
+    });
+    if (log.startsWith("FIFO")) {
+        const QString fifo = f.tempPath("station.log");
+        QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0644), 0);
+        if (log == "FIFO-READ") {
+            reader = ::open(QFile::encodeName(fifo).constData(), O_RDONLY | O_NONBLOCK);
+            QVERIFY(reader >= 0);
+        }
+        log = fifo;
+    }
+    QStringList arguments{"upload", fixture("worked-example.qxc"), "-p", "5", "--log", log};
+    if (dryRun)
+        arguments << "--dry-run";
+    const CliResult result = f.run(arguments);
+    QCOMPARE(result.status, 6);
+    QCOMPARE(result.err, "qx40-cli: " + log.toLocal8Bit() +
+                             ": the station log cannot be written (" + reason +
+                             "); no box was programmed\n");
+    QCOMPARE(box->received(), QByteArray());
+}
+
+void TestCliBench::emptyLogNameIsAUsageError_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QByteArray>("variable"); // QX40_LOG, "unset" for none
+    QTest::addColumn<QByteArray>("err");
+    const QByteArray given = "qx40-cli: upload: --log \"\" names no file; leave --log out to keep "
+                             "no station log\n";
+    QTest::newRow("--log \"\"") << QStringList{"--log", ""} << QByteArray("unset") << given;
+    QTest::newRow("--log \"\" with QX40_LOG set")
+        << QStringList{"--log", ""} << QByteArray("VARIABLE") << given;
+    QTest::newRow("QX40_LOG set but empty")
+        << QStringList{} << QByteArray("")
+        << QByteArray("qx40-cli: upload: QX40_LOG is set but empty; unset it to keep no station "
+                      "log\n");
+}
+
+// A script's --log "$LOG" with LOG unset programs no box without its record.
+void TestCliBench::emptyLogNameIsAUsageError()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QByteArray, variable);
+    QFETCH(QByteArray, err);
+    CliFixture f;
+    auto box = f.addBox(5);
+    QVERIFY(box);
+    const QString fromTheEnvironment = f.tempPath("environment.log");
+    variable.replace("VARIABLE", QFile::encodeName(fromTheEnvironment));
+    if (variable != "unset")
+        qputenv("QX40_LOG", variable);
+    const auto unset = qScopeGuard([] { qunsetenv("QX40_LOG"); });
+    const CliResult result =
+        f.run(QStringList{"upload", fixture("worked-example.qxc"), "-p", "5"} + arguments);
+    QCOMPARE(result.status, 2);
+    QCOMPARE(result.err, err + "Try 'qx40-cli upload --help'.\n");
+    QCOMPARE(box->received(), QByteArray());
+    QVERIFY(!QFile::exists(fromTheEnvironment));
+}
+
+// Killed mid-upload, the command leaves the box's start record: a box of unknown outcome, not
+// no box at all. The record is on the disk before the first byte after the sync answer.
+void TestCliBench::logHoldsTheStartOfABoxCutShort()
+{
+    CliFixture f;
+    auto box = f.addBox(5, {}, BoxThread::Test);
+    QVERIFY(box);
+    const QString log = f.tempPath("station.log");
+    auto process = f.start(
+        {"upload", fixture("worked-example.qxc"), "-p", "5", "--station", "bench-1", "--log", log});
+    QByteArray atFirstByteAfterSync;
+    QObject::connect(box.get(), &SimulatedBox::byteReceived, process.get(), [&] {
+        if (box->exchangeCount() == 2)
+            atFirstByteAfterSync = contents(log);
+        // Nearly half way.
+        if (box->exchangeCount() == 18)
+            process->kill();
+    });
+    const CliResult result = CliFixture::finish(*process);
+    QVERIFY(result.crashed);
+    QCOMPARE(contents(log), atFirstByteAfterSync);
+    const QList<QJsonObject> lines = jsonLines(contents(log));
+    QCOMPARE(lines.size(), 1);
+    const QJsonObject started = lines.first();
+    QCOMPARE(started.value("outcome").toString(), "started");
+    QCOMPARE(started.value("box").toInt(), 1);
+    QCOMPARE(started.value("port").toString(), "COM5");
+    QCOMPARE(started.value("device").toString(), box->devicePath());
+    QCOMPARE(started.value("file").toString(), fixture("worked-example.qxc"));
+    QCOMPARE(started.value("station").toString(), "bench-1");
+    QCOMPARE(started.value("sha256").toString(), sha256Of(fixture("worked-example.qxc")));
+    QVERIFY(started.contains("vendor_id") && started.contains("serial_number"));
+    QCOMPARE(started.value("upload_id").toString().size(), 36);
+}
+
+// "Upload completed successfully!" is said once the box's final record is on the disk, and
+// not at all when it cannot be: the record is then printed whole.
+void TestCliBench::successIsToldOnceItsRecordIsOnTheDisk()
+{
+    CliFixture f;
+    auto box = f.addBox(5, {}, BoxThread::Test);
+    QVERIFY(box);
+    const QString log = f.tempPath("station.log");
+    LogLock lock(log);
+    const auto wait = environmentFor(kLockWait, "300");
+    auto process = f.start({"upload", fixture("worked-example.qxc"), "-p", "5", "--log", log});
+    // Taken as the box's upload has started: its start record is in, its final one waits.
+    QObject::connect(box.get(), &SimulatedBox::byteReceived, process.get(), [&] {
+        if (box->exchangeCount() == 2)
+            QVERIFY(lock.take());
+    });
+    const CliResult result = CliFixture::finish(*process);
+    QCOMPARE(result.status, 6);
+    QCOMPARE(box->uploadsPerBox(), QList<int>{1});
+    QVERIFY2(!result.out.contains("Upload completed successfully!"), result.out.constData());
+    QVERIFY2(result.err.contains("qx40-cli: COM5: the box is programmed, but the station log has "
+                                 "no record of it\n"),
+             result.err.constData());
+    const QList<QJsonObject> lines = jsonLines(contents(log));
+    QCOMPARE(lines.size(), 1);
+    QCOMPARE(lines.first().value("outcome").toString(), "started");
+    const QByteArray notWritten = "qx40-cli: " + log.toLocal8Bit() +
+                                  ": not written (another program held its lock for 0.3 s): ";
+    const qsizetype from = result.err.indexOf(notWritten);
+    QVERIFY2(from >= 0, result.err.constData());
+    const QByteArray record = result.err.mid(
+        from + notWritten.size(), result.err.indexOf('\n', from) - from - notWritten.size());
+    const QJsonObject final = QJsonDocument::fromJson(record).object();
+    QCOMPARE(final.value("outcome").toString(), "success");
+    QCOMPARE(final.value("bytes_sent").toInt(), 39);
+    QCOMPARE(final.value("upload_id"), lines.first().value("upload_id"));
+}
+
+void TestCliBench::heldLogLockIsWaitedFor_data()
+{
+    QTest::addColumn<QByteArray>("waitMs");
+    QTest::addColumn<QString>("meanwhile"); // release, SIGTERM or nothing
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QByteArray>("err");
+    QTest::newRow("released meanwhile") << QByteArray("60000") << "release" << 0 << QByteArray();
+    QTest::newRow("held to the end")
+        << QByteArray("300") << "nothing" << 6
+        << QByteArray(": the station log cannot be written (another program held its lock for "
+                      "0.3 s); the batch stops before the next box\n");
+    QTest::newRow("a signal meanwhile")
+        << QByteArray("60000") << "SIGTERM" << 143
+        << QByteArray(": not written (SIGTERM came while another program held its lock): "
+                      "{\"box\":1,");
+}
+
+// A lock another program holds is waited for with a bound, said while waiting; the box waits
+// after the sync byte, and signals are heard meanwhile.
+void TestCliBench::heldLogLockIsWaitedFor()
+{
+    QFETCH(QByteArray, waitMs);
+    QFETCH(QString, meanwhile);
+    QFETCH(int, status);
+    QFETCH(QByteArray, err);
+    CliFixture f;
+    auto box = f.addBox(5, boxesInTurn());
+    QVERIFY(box);
+    const QString log = f.tempPath("station.log");
+    LogLock lock(log);
+    QVERIFY(lock.take());
+    const auto wait = environmentFor(kLockWait, waitMs);
+    auto process = f.start({"upload", fixture("worked-example.qxc"), "-p", "5", "--wait", "--count",
+                            "1", "--log", log});
+    QByteArray said;
+    const QByteArray waiting = "qx40-cli: " + log.toLocal8Bit() +
+                               ": another program holds the station log's lock; waiting up to " +
+                               QByteArray::number(waitMs.toInt() / 1000.0) + " s for it\n";
+    QVERIFY2(saysOnStderr(*process, said, waiting), said.constData());
+    if (meanwhile == "release") {
+        // Nothing after the sync byte while the record waits.
+        QCOMPARE(box->received(), QByteArray("\xaa"));
+        lock.release();
+    } else if (meanwhile == "SIGTERM") {
+        process->terminate();
+    }
+    CliResult result = CliFixture::finish(*process);
+    result.err.prepend(said);
+    QCOMPARE(result.status, status);
+    QVERIFY2(result.err.contains(err), result.err.constData());
+    const QList<QJsonObject> lines = jsonLines(contents(log));
+    if (status == 0) {
+        QCOMPARE(box->uploadsPerBox(), QList<int>{1});
+        QCOMPARE(lines.size(), 2);
+        QCOMPARE(lines.at(0).value("outcome").toString(), "started");
+        QCOMPARE(lines.at(1).value("outcome").toString(), "success");
+    } else {
+        QCOMPARE(box->received(), QByteArray("\xaa"));
+        QCOMPARE(lines.size(), 0);
+    }
+}
+
+// While one port's record waits for the lock, another port's upload goes on.
+void TestCliBench::heldLogLockSlowsNoOtherPort()
+{
+    CliFixture f;
+    SimulatorOptions failing;
+    failing.replyDelay = std::chrono::milliseconds(20);
+    failing.stopAnsweringAt = 20;
+    SimulatorOptions slow;
+    slow.replyDelay = std::chrono::milliseconds(100);
+    auto failed = f.addBox(5, failing);
+    auto other = f.addBox(6, slow, BoxThread::Test);
+    QVERIFY(failed && other);
+    const QString log = f.tempPath("station.log");
+    LogLock lock(log);
+    const auto wait = environmentFor(kLockWait, "60000");
+    auto process =
+        f.start({"upload", fixture("worked-example.qxc"), "-p", "5", "-p", "6", "--log", log});
+    // Taken once COM6's box has its start record: its first byte after the sync answer. COM5's
+    // box fails a while later, and its final record waits.
+    QObject::connect(other.get(), &SimulatedBox::byteReceived, process.get(), [&] {
+        if (other->exchangeCount() == 2)
+            QVERIFY(lock.take());
+    });
+    QSignalSpy completed(other.get(), &SimulatedBox::uploadCompleted);
+    QVERIFY(completed.wait(kChildLimitMs));
+    QByteArray said;
+    QVERIFY2(saysOnStderr(*process, said, "another program holds the station log's lock"),
+             said.constData());
+    lock.release();
+    const CliResult result = CliFixture::finish(*process);
+    QCOMPARE(result.status, 9);
+    QCOMPARE(other->uploadsPerBox(), QList<int>{1});
+    QStringList outcomes;
+    for (const QJsonObject &line : jsonLines(contents(log)))
+        outcomes << line.value("port").toString() + " " + line.value("outcome").toString();
+    outcomes.sort();
+    QCOMPARE(outcomes,
+             (QStringList{"COM5 started", "COM5 unacknowledged", "COM6 started", "COM6 success"}));
+}
+
+// Why the log is locked: a writer may write its line in parts, and only under the lock can a
+// line being written be told from one cut short, which the next record would end and so split.
+void TestCliBench::logLineAnotherWriterIsWritingStaysWhole()
+{
+    CliFixture f;
+    auto box = f.addBox(5);
+    QVERIFY(box);
+    const QString log = f.tempPath("station.log");
+    const QByteArray theirs = logLine("2026-01-05T09:00:00+01:00", "a", "x.qxc", "success", 4);
+    LogLock lock(log);
+    QVERIFY(lock.take());
+    QVERIFY(lock.write(theirs.left(30)));
+    const auto wait = environmentFor(kLockWait, "60000");
+    auto process = f.start({"upload", fixture("worked-example.qxc"), "-p", "5", "--log", log});
+    QByteArray said;
+    // Without the lock the command would not wait, and would be done by now.
+    saysOnStderr(*process, said, "another program holds the station log's lock");
+    QVERIFY(lock.write(theirs.mid(30)));
+    lock.release();
+    QCOMPARE(CliFixture::finish(*process).status, 0);
+    const QByteArray bytes = contents(log);
+    QVERIFY2(bytes.startsWith(theirs), bytes.constData());
+    const QList<QByteArray> lines = bytes.trimmed().split('\n');
+    QCOMPARE(lines.size(), 3);
+    for (const QByteArray &line : lines)
+        QVERIFY2(QJsonDocument::fromJson(line).isObject(), line.constData());
 }
 
 void TestCliBench::reportTotalsPerStationAndFile()
@@ -374,7 +785,8 @@ void TestCliBench::dryRunSendsNothing()
     QVERIFY2(result.out.contains("39 exchanges; about 0.08 s at 9600 8N1\n"),
              result.out.constData());
     QCOMPARE(box->received(), QByteArray());
-    QCOMPARE(contents(log), QByteArray());
+    // Checked, not created.
+    QCOMPARE(contents(log), QByteArray("(missing)"));
 }
 
 void TestCliBench::selectorsRefuseToGuess_data()

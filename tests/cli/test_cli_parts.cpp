@@ -14,6 +14,7 @@
 #include "progressdisplay.h"
 #include "screencolumns.h"
 #include "sendplan.h"
+#include "stationrecord.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -51,6 +52,7 @@ private slots:
     void portJsonGivesUsbIdsAsFourHexDigits();
     void boxJsonNamesAreValidText_data();
     void boxJsonNamesAreValidText();
+    void recordsKeepTheAdapterKnownAtTheStart();
 };
 
 void TestCliParts::sendPlan_data()
@@ -408,6 +410,70 @@ void TestCliParts::portJsonGivesUsbIdsAsFourHexDigits()
     const QJsonObject object = portJson(port);
     QCOMPARE(object.value("vendor_id").toString(), QString("abcd"));
     QCOMPARE(object.value("product_id").toString(), QString("0000"));
+}
+
+// A box's final record names the adapter as it was when the box started: one pulled mid-upload
+// is no longer known to the system by the end.
+void TestCliParts::recordsKeepTheAdapterKnownAtTheStart()
+{
+    bool plugged = true;
+    int lookups = 0;
+    StationRecords records(
+        {QStringLiteral("bench-1"), QStringLiteral("op"), QStringLiteral("ab12")},
+        [&](const QString &device) {
+            ++lookups;
+            qx40::PortDetails adapter;
+            adapter.device = device;
+            if (plugged) {
+                adapter.vendorId = 0x0403;
+                adapter.productId = 0x6001;
+                adapter.serialNumber = QStringLiteral("A1B2");
+            }
+            return adapter;
+        });
+    const auto parsed = [](const QByteArray &line) {
+        // One line, ended.
+        if (!line.endsWith('\n') || line.count('\n') != 1)
+            return QJsonObject();
+        return QJsonDocument::fromJson(line).object();
+    };
+    BoxResult box;
+    box.file = QStringLiteral("hall.qxc");
+    box.port = QStringLiteral("COM5");
+    box.device = QStringLiteral("/dev/ttyUSB0");
+    box.number = 1;
+    box.bytesSent = 1;
+    const QDateTime time =
+        QDateTime::fromString(QStringLiteral("2026-03-02T09:14:03.512+01:00"), Qt::ISODateWithMs);
+    const int lane = 0;
+    const int otherLane = 0;
+    const QJsonObject started = parsed(records.started(&lane, box, time));
+    plugged = false;
+    box.outcome.kind = qx40::UploadOutcome::Kind::Error;
+    box.status = 10;
+    box.bytesSent = 200;
+    const QJsonObject ended = parsed(records.ended(&lane, box, time));
+    QCOMPARE(started.value("outcome").toString(), QString("started"));
+    QCOMPARE(started.value("status").toInt(), 0);
+    QCOMPARE(started.value("vendor_id").toString(), QString("0403"));
+    QCOMPARE(ended.value("outcome").toString(), QString("port-error"));
+    QCOMPARE(ended.value("vendor_id").toString(), QString("0403"));
+    QCOMPARE(ended.value("product_id").toString(), QString("6001"));
+    QCOMPARE(ended.value("serial_number").toString(), QString("A1B2"));
+    QCOMPARE(ended.value("upload_id").toString().size(), 36);
+    QCOMPARE(ended.value("upload_id"), started.value("upload_id"));
+    QCOMPARE(lookups, 1);
+
+    // A box that never answered has no start record: its adapter is what is known at its end,
+    // and its id is its own.
+    const QJsonObject unanswered = parsed(records.ended(&otherLane, box, time));
+    QVERIFY(unanswered.value("vendor_id").isNull());
+    QVERIFY(unanswered.value("upload_id").toString() != started.value("upload_id").toString());
+    QCOMPARE(unanswered.value("upload_id").toString().size(), 36);
+    // The lane's next box is another upload.
+    plugged = true;
+    const QJsonObject next = parsed(records.started(&lane, box, time));
+    QVERIFY(next.value("upload_id").toString() != started.value("upload_id").toString());
 }
 
 QTEST_GUILESS_MAIN(TestCliParts)

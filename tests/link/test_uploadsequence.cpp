@@ -77,6 +77,8 @@ class TestUploadSequence : public QObject
 private slots:
     void emptyConfigurationOrder();
     void itemBytesFollowTheirLength();
+    void holdAfterSync_data();
+    void holdAfterSync();
     void failureAtEachStage_data();
     void failureAtEachStage();
     void progressTotal_data();
@@ -117,6 +119,39 @@ void TestUploadSequence::itemBytesFollowTheirLength()
     QCOMPARE(h.outcomes.size(), 1);
     QCOMPARE(h.outcomes.first().kind, Kind::Success);
     QCOMPARE(h.sequence.progressCount(), 36 + 5);
+}
+
+void TestUploadSequence::holdAfterSync_data()
+{
+    QTest::addColumn<bool>("resumeInHandler");
+    QTest::newRow("resumed later") << false;
+    QTest::newRow("resumed by the signal's handler") << true;
+}
+
+// Held after the sync answer, nothing more goes out until resumed, and resuming twice sends no
+// byte twice.
+void TestUploadSequence::holdAfterSync()
+{
+    QFETCH(bool, resumeInHandler);
+    Harness h;
+    h.sequence.setHoldAfterSync(true);
+    QByteArray writesAtSync;
+    QObject::connect(&h.sequence, &UploadSequence::synchronised, [&] {
+        writesAtSync = h.writes;
+        if (resumeInHandler)
+            h.sequence.resumeAfterSync();
+    });
+    h.sequence.start(configurationWith({}));
+    h.answer("\x0a");
+    QCOMPARE(writesAtSync, QByteArray("\xaa"));
+    QCOMPARE(h.writes, resumeInHandler ? QByteArray("\xaa\x80") : QByteArray("\xaa"));
+    h.sequence.resumeAfterSync();
+    h.sequence.resumeAfterSync();
+    QCOMPARE(h.writes, QByteArray("\xaa\x80"));
+    h.answer(boxReplies(lengthsWithFirst(0)).mid(1));
+    QCOMPARE(h.writes, QByteArray("\xaa\x80\x25\x00", 4) + QByteArray(kItemCount, '\0'));
+    QCOMPARE(h.outcomes.size(), 1);
+    QCOMPARE(h.outcomes.first().kind, Kind::Success);
 }
 
 void TestUploadSequence::failureAtEachStage_data()
