@@ -61,16 +61,20 @@ bool StationLogWriter::writeFirst()
             m_held.start();
             m_retryMs = kFirstRetryMs;
         }
-        const qint64 left = m_lockWaitMs - m_held.elapsed();
-        if (!m_noWaiting && left > 0) {
-            if (!m_toldWaiting && m_held.elapsed() >= qMin(kSayWaitingAfterMs, m_lockWaitMs / 2)) {
-                m_toldWaiting = true;
-                emit waiting(QStringLiteral("qx40-cli: %1: another program holds the station "
-                                            "log's lock; waiting up to %2 s for it\n")
-                                 .arg(m_log.path())
-                                 .arg(m_lockWaitMs / 1000.0));
-            }
-            m_retry.start(int(qMin<qint64>(m_retryMs, left)));
+        const qint64 waited = m_held.elapsed();
+        const bool waits = !m_noWaiting && waited < m_lockWaitMs;
+        // Said once the wait is longer than another command's record takes, and in any case
+        // before the lock counts as never taken.
+        if (!m_noWaiting && !m_toldWaiting &&
+            (waited >= qMin(kSayWaitingAfterMs, m_lockWaitMs / 2) || !waits)) {
+            m_toldWaiting = true;
+            emit waiting(QStringLiteral("qx40-cli: %1: another program holds the station log's "
+                                        "lock; waiting up to %2 s for it\n")
+                             .arg(m_log.path())
+                             .arg(m_lockWaitMs / 1000.0));
+        }
+        if (waits) {
+            m_retry.start(int(qMin<qint64>(m_retryMs, m_lockWaitMs - waited)));
             m_retryMs = qMin(2 * m_retryMs, kLongestRetryMs);
             return false;
         }
