@@ -103,7 +103,8 @@ int runCheck(const QStringList &arguments)
             };
             writeOut(QJsonDocument(line).toJson(QJsonDocument::Compact) + '\n');
         } else if (fileStatus == kSuccess) {
-            const QString shown = QDir::toNativeSeparators(path) + QStringLiteral(": ");
+            const QString shown =
+                escapedControls(QDir::toNativeSeparators(path)) + QStringLiteral(": ");
             printOut(shown + readerMessages(report, QString(shown.size(), QLatin1Char(' '))));
         } else {
             printErr(readerMessages(fileMessages(path, report)));

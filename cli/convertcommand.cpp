@@ -75,7 +75,14 @@ int runConvert(const QStringList &arguments)
     // The file is replaced whole or not at all; a signal waits until it is.
     Interruption interruption;
     if (const std::optional<SaveFailure> failed = saveFileData(out, data)) {
-        printErr(QStringLiteral("qx40-cli: ") + saveFailureText(*failed) + QLatin1Char('\n'));
+        // The window's words speak of its library folder, which OUT is not in.
+        const QString why =
+            failed->failure.why == ReplacementFailure::Why::Link
+                ? QStringLiteral("Cannot create \"%1\": it is a link; convert writes a file of "
+                                 "its own and never replaces a link or writes through it")
+                      .arg(failed->path)
+                : saveFailureText(*failed);
+        printErr(QStringLiteral("qx40-cli: ") + escapedControls(why) + QLatin1Char('\n'));
         return kWriteFailure;
     }
     if (interruption.takePending()) {

@@ -4,6 +4,7 @@
 
 #include "messages.h"
 
+#include "output.h"
 #include "texts/porttexts.h"
 #include "texts/usertexts.h"
 
@@ -23,12 +24,17 @@ QString readerMessages(const QStringList &messages, const QString &indent)
 
 QStringList fileMessages(const QString &path, const QStringList &messages)
 {
-    const QString prefix =
-        QStringLiteral("qx40-cli: ") + QDir::toNativeSeparators(path) + QStringLiteral(": ");
+    const QString prefix = QStringLiteral("qx40-cli: ") +
+                           escapedControls(QDir::toNativeSeparators(path)) + QStringLiteral(": ");
     QStringList prefixed;
     for (QString message : messages) {
         message.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-        prefixed << prefix + message.replace(QLatin1Char('\n'), QLatin1Char('\n') + prefix);
+        // The name may come again inside a message ("Cannot open \"...\""): each line is
+        // shown escaped, its line ends kept.
+        QStringList lines = message.split(QLatin1Char('\n'));
+        for (QString &line : lines)
+            line = prefix + escapedControls(line);
+        prefixed << lines.join(QLatin1Char('\n'));
     }
     return prefixed;
 }
