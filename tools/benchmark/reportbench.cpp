@@ -3,6 +3,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 // qx40-report-benchmark [LINES] [PROGRAM] [FOLDER]: what qx40-cli report takes for a long log.
+// An empty PROGRAM is the one built beside it.
 // Writes LINES box records (1000000) as upload --log writes them, about 450 bytes each, to a
 // log in FOLDER (the current one), runs PROGRAM (the qx40-cli built beside it) as report LOG,
 // and prints its time and its peak memory (the largest resident set of the child).
@@ -49,8 +50,11 @@ int main(int argc, char *argv[])
     QTextStream out(stdout);
     const QStringList arguments = app.arguments();
     const int lines = qMax(1, arguments.value(1, QStringLiteral("1000000")).toInt());
-    const QString program = arguments.value(
-        2, QDir(app.applicationDirPath()).filePath(QStringLiteral("../../cli/qx40-cli")));
+    const QString given = arguments.value(2);
+    const QString program =
+        given.isEmpty()
+            ? QDir(app.applicationDirPath()).filePath(QStringLiteral("../../cli/qx40-cli"))
+            : given;
     const QString folder = arguments.value(3, QDir::currentPath());
     const QString path = QDir(folder).filePath(QStringLiteral("qx40-report-benchmark.log"));
 
