@@ -84,7 +84,9 @@ int runCheck(const QStringList &arguments)
                     verdict = QStringLiteral("OK, rewritten in the current layout");
                 } else {
                     verdict = QStringLiteral("older layout; not rewritten: ") +
-                              documentFailure(saved).value_or(Failure{}).description;
+                              (saved.saveFailure
+                                   ? saveFailureLine(*saved.saveFailure)
+                                   : documentFailure(saved).value_or(Failure{}).description);
                     fileStatus = kWriteFailure;
                 }
             }

@@ -13,7 +13,6 @@
 #include "interruption.h"
 #include "messages.h"
 #include "output.h"
-#include "texts/filetexts.h"
 
 #include <QDir>
 
@@ -75,14 +74,8 @@ int runConvert(const QStringList &arguments)
     // The file is replaced whole or not at all; a signal waits until it is.
     Interruption interruption;
     if (const std::optional<SaveFailure> failed = saveFileData(out, data)) {
-        // The window's words speak of its library folder, which OUT is not in.
-        const QString why =
-            failed->failure.why == ReplacementFailure::Why::Link
-                ? QStringLiteral("Cannot create \"%1\": it is a link; convert writes a file of "
-                                 "its own and never replaces a link or writes through it")
-                      .arg(failed->path)
-                : saveFailureText(*failed);
-        printErr(QStringLiteral("qx40-cli: ") + escapedControls(why) + QLatin1Char('\n'));
+        printErr(QStringLiteral("qx40-cli: ") + escapedControls(saveFailureLine(*failed)) +
+                 QLatin1Char('\n'));
         return kWriteFailure;
     }
     if (interruption.takePending()) {

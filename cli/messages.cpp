@@ -4,7 +4,9 @@
 
 #include "messages.h"
 
+#include "config/filesave.h"
 #include "output.h"
+#include "texts/filetexts.h"
 #include "texts/porttexts.h"
 #include "texts/usertexts.h"
 
@@ -37,6 +39,15 @@ QStringList fileMessages(const QString &path, const QStringList &messages)
         prefixed << lines.join(QLatin1Char('\n'));
     }
     return prefixed;
+}
+
+QString saveFailureLine(const SaveFailure &failure)
+{
+    if (failure.failure.why != ReplacementFailure::Why::Link)
+        return saveFailureText(failure);
+    return QStringLiteral("Cannot create \"%1\": it is a link; qx40-cli never writes through a "
+                          "link nor replaces one")
+        .arg(failure.path);
 }
 
 QString portNotAvailableLines(const QString &portName, const QString &device)

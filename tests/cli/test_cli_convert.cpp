@@ -46,7 +46,7 @@ private slots:
     void convertsBothWays();
     void convertReplacesOutKeepingItsMode();
     void convertThroughStandardStreams();
-    void convertNeverWritesThroughALink();
+    void neitherConvertNorUpgradeWritesThroughALink();
     void fileNamesShowTheirControlCharactersEscaped();
     void convertRefusesAndWritesNothing_data();
     void convertRefusesAndWritesNothing();
@@ -125,22 +125,27 @@ void TestCliConvert::convertThroughStandardStreams()
     QCOMPARE(contents(out), file);
 }
 
-// The reason given is convert's own: OUT is no file of the window's library folder.
-void TestCliConvert::convertNeverWritesThroughALink()
+// The reason given is the command's own: the window's speaks of its library folder.
+void TestCliConvert::neitherConvertNorUpgradeWritesThroughALink()
 {
     CliFixture f;
     const QString target = f.tempPath("target.qxc");
     const QString out = f.tempPath("hall.qxc");
-    QVERIFY(writeBytes(target, "kept"));
+    QVERIFY(writeBytes(target, fixtures::read("version-1.1.qxc")));
     QVERIFY(QFile::link(target, out));
     const QString json = f.tempPath("hall.json");
     QVERIFY(writeBytes(json, writeConfigurationJson(fixtures::workedExample())));
-    const CliResult result = f.run({"convert", json, out});
-    QCOMPARE(result.status, 6);
-    QCOMPARE(result.err, "qx40-cli: Cannot create \"" + out.toLocal8Bit() +
-                             "\": it is a link; convert writes a file of its own and never "
-                             "replaces a link or writes through it\n");
-    QCOMPARE(contents(target), QByteArray("kept"));
+    const QByteArray why = "Cannot create \"" + out.toLocal8Bit() +
+                           "\": it is a link; qx40-cli never writes through a link nor replaces "
+                           "one\n";
+    const CliResult converted = f.run({"convert", json, out});
+    QCOMPARE(converted.status, 6);
+    QCOMPARE(converted.err, "qx40-cli: " + why);
+    const CliResult upgraded = f.run({"check", "--upgrade", out});
+    QCOMPARE(upgraded.status, 6);
+    QCOMPARE(upgraded.err,
+             "qx40-cli: " + out.toLocal8Bit() + ": older layout; not rewritten: " + why);
+    QCOMPARE(contents(target), fixtures::read("version-1.1.qxc"));
     QVERIFY(QFileInfo(out).isSymLink());
 }
 
