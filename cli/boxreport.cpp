@@ -5,6 +5,7 @@
 #include "boxreport.h"
 
 #include "config/localbytes.h"
+#include "output.h"
 #include "texts/uploadmessages.h"
 #include "texts/uploadoutcomes.h"
 
@@ -76,9 +77,10 @@ QString stoppedAtText(const UploadOutcome &outcome)
 QString boxReportText(const BoxResult &result, const QString &portPrefix)
 {
     const QString stoppedAt = stoppedAtText(result.outcome);
+    const QString port = escapedControls(result.port);
     // The window has no words for an interruption: the line is the command's own.
     const QString own = result.outcome.kind == UploadOutcome::Kind::Aborted
-                            ? QStringLiteral("qx40-cli: %1: ").arg(result.port)
+                            ? QStringLiteral("qx40-cli: %1: ").arg(port)
                             : QString();
     if (!portPrefix.isEmpty()) {
         QString line =
@@ -91,13 +93,12 @@ QString boxReportText(const BoxResult &result, const QString &portPrefix)
     }
     QString text = own + messageText(result, QStringLiteral("\n")) + QLatin1Char('\n');
     if (!result.reason.isEmpty())
-        text += QStringLiteral("qx40-cli: %1: %2\n").arg(result.port, result.reason);
+        text += QStringLiteral("qx40-cli: %1: %2\n").arg(port, result.reason);
     if (!stoppedAt.isEmpty())
-        text += QStringLiteral("qx40-cli: %1: the upload stopped %2\n").arg(result.port, stoppedAt);
+        text += QStringLiteral("qx40-cli: %1: the upload stopped %2\n").arg(port, stoppedAt);
     return text;
 }
 
-namespace {
 // JSON carries text, and a name that is not UTF-8 has no text of its own: it is shown with a
 // replacement character where its odd bytes are, and its bytes go in key_bytes, in hex, so that
 // strict parsers take the line and a script can still find the file.
@@ -118,7 +119,6 @@ void insertName(QJsonObject &line, const QString &key, const QString &name)
     line.insert(key, shown);
     line.insert(key + QStringLiteral("_bytes"), QString::fromLatin1(toLocalBytes(name).toHex()));
 }
-} // namespace
 
 QJsonObject boxJson(const BoxResult &result)
 {

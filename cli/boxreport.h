@@ -34,6 +34,10 @@ QString stoppedAtText(const UploadOutcome &outcome);
 // prefix ("COM3: ") the whole report is one line.
 QString boxReportText(const BoxResult &result, const QString &portPrefix);
 
+// A name under key, and where it is not UTF-8 (file names, station names) its bytes in hex
+// under key_bytes.
+void insertName(QJsonObject &line, const QString &key, const QString &name);
+
 // file, port, device, outcome, status, bytes_sent, seconds, stopped_at (null, or stage, item,
 // byte, of and text) and message.
 QJsonObject boxJson(const BoxResult &result);

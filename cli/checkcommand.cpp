@@ -84,7 +84,9 @@ int runCheck(const QStringList &arguments)
                     verdict = QStringLiteral("OK, rewritten in the current layout");
                 } else {
                     verdict = QStringLiteral("older layout; not rewritten: ") +
-                              documentFailure(saved).value_or(Failure{}).description;
+                              (saved.saveFailure
+                                   ? saveFailureLine(*saved.saveFailure)
+                                   : documentFailure(saved).value_or(Failure{}).description);
                     fileStatus = kWriteFailure;
                 }
             }
@@ -103,7 +105,8 @@ int runCheck(const QStringList &arguments)
             };
             writeOut(QJsonDocument(line).toJson(QJsonDocument::Compact) + '\n');
         } else if (fileStatus == kSuccess) {
-            const QString shown = QDir::toNativeSeparators(path) + QStringLiteral(": ");
+            const QString shown =
+                escapedControls(QDir::toNativeSeparators(path)) + QStringLiteral(": ");
             printOut(shown + readerMessages(report, QString(shown.size(), QLatin1Char(' '))));
         } else {
             printErr(readerMessages(fileMessages(path, report)));

@@ -13,7 +13,6 @@
 #include "interruption.h"
 #include "messages.h"
 #include "output.h"
-#include "texts/filetexts.h"
 
 #include <QDir>
 
@@ -75,7 +74,8 @@ int runConvert(const QStringList &arguments)
     // The file is replaced whole or not at all; a signal waits until it is.
     Interruption interruption;
     if (const std::optional<SaveFailure> failed = saveFileData(out, data)) {
-        printErr(QStringLiteral("qx40-cli: ") + saveFailureText(*failed) + QLatin1Char('\n'));
+        printErr(QStringLiteral("qx40-cli: ") + escapedControls(saveFailureLine(*failed)) +
+                 QLatin1Char('\n'));
         return kWriteFailure;
     }
     if (interruption.takePending()) {

@@ -60,11 +60,17 @@ const Subcommand *findSubcommand(const QString &name)
 
 QString overview()
 {
+    // A synopsis too long for its column puts its summary on the next line, under the others.
+    constexpr int kSummaryColumn = 32;
     QString subcommands;
-    for (const Subcommand &subcommand : kSubcommands)
-        subcommands += QStringLiteral("  ") +
-                       QString::fromLatin1(subcommand.synopsis).leftJustified(30) +
-                       QLatin1String(subcommand.summary) + QLatin1Char('\n');
+    for (const Subcommand &subcommand : kSubcommands) {
+        const QString synopsis = QStringLiteral("  ") + QLatin1String(subcommand.synopsis);
+        subcommands +=
+            synopsis.size() + 2 <= kSummaryColumn
+                ? synopsis.leftJustified(kSummaryColumn)
+                : synopsis + QLatin1Char('\n') + QString(kSummaryColumn, QLatin1Char(' '));
+        subcommands += QLatin1String(subcommand.summary) + QLatin1Char('\n');
+    }
     return QStringLiteral(
                "Usage: qx40-cli SUBCOMMAND [options] [arguments]\n"
                "\n"

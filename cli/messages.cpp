@@ -4,6 +4,9 @@
 
 #include "messages.h"
 
+#include "config/filesave.h"
+#include "output.h"
+#include "texts/filetexts.h"
 #include "texts/porttexts.h"
 #include "texts/usertexts.h"
 
@@ -23,14 +26,28 @@ QString readerMessages(const QStringList &messages, const QString &indent)
 
 QStringList fileMessages(const QString &path, const QStringList &messages)
 {
-    const QString prefix =
-        QStringLiteral("qx40-cli: ") + QDir::toNativeSeparators(path) + QStringLiteral(": ");
+    const QString prefix = QStringLiteral("qx40-cli: ") +
+                           escapedControls(QDir::toNativeSeparators(path)) + QStringLiteral(": ");
     QStringList prefixed;
     for (QString message : messages) {
         message.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-        prefixed << prefix + message.replace(QLatin1Char('\n'), QLatin1Char('\n') + prefix);
+        // The name may come again inside a message ("Cannot open \"...\""): each line is
+        // shown escaped, its line ends kept.
+        QStringList lines = message.split(QLatin1Char('\n'));
+        for (QString &line : lines)
+            line = prefix + escapedControls(line);
+        prefixed << lines.join(QLatin1Char('\n'));
     }
     return prefixed;
+}
+
+QString saveFailureLine(const SaveFailure &failure)
+{
+    if (failure.failure.why != ReplacementFailure::Why::Link)
+        return saveFailureText(failure);
+    return QStringLiteral("Cannot create \"%1\": it is a link; qx40-cli never writes through a "
+                          "link nor replaces one")
+        .arg(failure.path);
 }
 
 QString portNotAvailableLines(const QString &portName, const QString &device)

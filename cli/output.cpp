@@ -60,6 +60,28 @@ int finishOutput(int status)
     return status == kSuccess ? kWriteFailure : status;
 }
 
+QString escapedControls(const QString &text)
+{
+    QString shown;
+    shown.reserve(text.size());
+    for (const QChar c : text) {
+        const char16_t code = c.unicode();
+        if (code == '\n')
+            shown += QLatin1String("\\n");
+        else if (code == '\t')
+            shown += QLatin1String("\\t");
+        else if (code == '\r')
+            shown += QLatin1String("\\r");
+        else if (code < 0x20 || code == 0x7f)
+            shown += QStringLiteral("\\x%1").arg(uint(code), 2, 16, QLatin1Char('0'));
+        else if (code >= 0x80 && code < 0xa0)
+            shown += QStringLiteral("\\u%1").arg(uint(code), 4, 16, QLatin1Char('0'));
+        else
+            shown += c;
+    }
+    return shown;
+}
+
 bool stdinIsTerminal()
 {
 #ifdef Q_OS_WIN

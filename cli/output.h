@@ -20,6 +20,11 @@ void writeOut(const QByteArray &bytes);
 // disk, a closed pipe) is reported on stderr and turns a success into kWriteFailure.
 int finishOutput(int status);
 
+// A name as a terminal can show it: a control character (a line end, an escape that would
+// colour the screen) written as \n, \t, \r or \xHH, and a C1 control as \u0080 to \u009f, so
+// that a name stays on its line and changes nothing on the screen. JSON escapes its own.
+QString escapedControls(const QString &text);
+
 bool stdinIsTerminal();
 // Progress may be drawn in place on standard error: a terminal that is not TERM=dumb. Otherwise
 // no control sequence is written.

@@ -4,6 +4,7 @@
 
 #include "stationrecord.h"
 
+#include "config/localbytes.h"
 #include "jsonvalues.h"
 #include "link/portinfo.h"
 #include "model/constants.h"
@@ -29,7 +30,13 @@ QString stationName(const QString &given)
 {
     if (!given.isEmpty())
         return given;
+#ifdef Q_OS_UNIX
+    // As the bytes they are, as --station's are: Qt's own reading makes U+FFFD of what is not
+    // UTF-8, and the same name would count as two stations.
+    const QString fromEnvironment = fromLocalBytes(qgetenv(kStationVariable));
+#else
     const QString fromEnvironment = qEnvironmentVariable(kStationVariable);
+#endif
     return fromEnvironment.isEmpty() ? QSysInfo::machineHostName() : fromEnvironment;
 }
 
@@ -53,7 +60,7 @@ QJsonObject stationLogObject(const BoxResult &result, const StationContext &cont
     QJsonObject line = boxJson(result);
     line.insert(QStringLiteral("time"),
                 time.toOffsetFromUtc(time.offsetFromUtc()).toString(Qt::ISODateWithMs));
-    line.insert(QStringLiteral("station"), context.station);
+    insertName(line, QStringLiteral("station"), context.station);
     line.insert(QStringLiteral("user"), context.user);
     line.insert(QStringLiteral("version"), QLatin1String(SoftwareVersion));
     line.insert(QStringLiteral("sha256"), context.sha256);

@@ -162,8 +162,8 @@ int runUpload(const QStringList &arguments)
         QStringLiteral("dry-run"),
         QStringLiteral("Send nothing: read the file, open and close each port (reporting a port "
                        "that is missing, held or closed to you as an upload would), print the "
-                       "bytes each stage would send, the number of exchanges and the time the "
-                       "upload will take on this line, and end with the status a real upload "
+                       "bytes each stage would send, the number of exchanges and the least time "
+                       "the upload takes on this line, and end with the status a real upload "
                        "would start with. The log is checked, not written nor created."));
     const QCommandLineOption all(
         QStringLiteral("all"),
@@ -262,7 +262,8 @@ int runUpload(const QStringList &arguments)
         options.dryRun = true;
         const int exchanges = uploadExchanges(input.configuration);
         printOut(uploadPlanText(input.configuration) +
-                 QStringLiteral("%1 exchanges; about %2 s at 9600 8N1\n")
+                 // The line's time alone: each reply also waits on the box and the system.
+                 QStringLiteral("%1 exchanges; at least %2 s at 9600 8N1\n")
                      .arg(exchanges)
                      .arg(uploadSeconds(exchanges, 0), 0, 'f', 2));
     }

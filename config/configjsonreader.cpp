@@ -5,6 +5,7 @@
 #include "config/configjson.h"
 
 #include "config/configjsonkeys.h"
+#include "config/strictjson.h"
 #include "model/tokenelements.h"
 
 #include <QJsonArray>
@@ -26,11 +27,30 @@ struct Refusal
 };
 using Refused = std::optional<Refusal>;
 
+// A refused value is named in the message; one of megabytes is cut to its two ends, which
+// still tell it, and the reason after it stays whole.
+QString cutLongText(const QString &text)
+{
+    constexpr qsizetype kKeptAtStart = 100;
+    constexpr qsizetype kKeptAtEnd = 300;
+    constexpr qsizetype kLongest = 2 * (kKeptAtStart + kKeptAtEnd);
+    if (text.size() <= kLongest)
+        return text;
+    qsizetype end = text.size() - kKeptAtEnd;
+    if (text.at(end).isLowSurrogate())
+        ++end;
+    qsizetype start = kKeptAtStart;
+    if (text.at(start).isLowSurrogate())
+        ++start;
+    return text.left(start) + QStringLiteral("[... %1 characters left out ...]").arg(end - start) +
+           text.mid(end);
+}
+
 ReadOutcome refusedOutcome(ReadOutcome::Status status, const QString &description)
 {
     ReadOutcome outcome;
     outcome.status = status;
-    outcome.failure = Failure{0, description};
+    outcome.failure = Failure{0, cutLongText(description)};
     return outcome;
 }
 
@@ -171,6 +191,11 @@ Refused readTokens(const QJsonValue &value, const QString &place, ActionItem &it
                                             .toUpper()
                                             .rightJustified(4, QLatin1Char('0')))};
         }
+        // The editor makes Enter a carriage return of its own token; a file with a typed one
+        // is no file the window could have saved.
+        if (text == QLatin1String("\r"))
+            return Refusal{tokenPlace, QStringLiteral("a typed character is never a carriage "
+                                                      "return; a carriage return is \" '<CR>' \"")};
         const auto element = elementForToken(text.toLatin1());
         if (const QString *reason = std::get_if<QString>(&element))
             return Refusal{tokenPlace, *reason};
@@ -235,7 +260,19 @@ Refused readItems(const QJsonObject &root, Configuration &configuration)
         if (numberValue.isUndefined())
             return Refusal{numberPlace, QStringLiteral("missing; every item gives its number")};
         const std::optional<qint64> number = wholeNumber(numberValue);
-        if (!number || *number < 1 || *number > kItemCount)
+        if (!number)
+            return Refusal{numberPlace,
+                           describe(numberValue) +
+                               (numberValue.isString()
+                                    ? QStringLiteral(" is a text; the number is written without "
+                                                     "quotes, 1 to %1")
+                                : numberValue.isDouble()
+                                    ? QStringLiteral(" is not a whole number; items are numbered "
+                                                     "1 to %1")
+                                    : QStringLiteral(" is not a number; items are numbered 1 to "
+                                                     "%1"))
+                                   .arg(kItemCount)};
+        if (*number < 1 || *number > kItemCount)
             return Refusal{numberPlace, describe(numberValue) +
                                             QStringLiteral(" is outside 1 to %1").arg(kItemCount)};
         const int n = int(*number);
@@ -266,6 +303,10 @@ ReadOutcome readConfigurationJson(const QByteArray &data)
         return refusedOutcome(ReadOutcome::Status::NotProper, positionText(data, error.offset) +
                                                                   QStringLiteral(": not JSON: ") +
                                                                   error.errorString());
+    const std::optional<JsonLaxity> lax = findJsonLaxity(data);
+    if (lax && lax->kind == JsonLaxity::Kind::RawControl)
+        return refusedOutcome(ReadOutcome::Status::NotProper,
+                              lax->place + QStringLiteral(": ") + lax->reason);
     const QJsonObject root = document.object();
     if (!document.isObject() || !(root.contains(QLatin1String(jsonkeys::kStartupCondition)) ||
                                   root.contains(QLatin1String(jsonkeys::kBaudRate)) ||
@@ -276,6 +317,9 @@ ReadOutcome readConfigurationJson(const QByteArray &data)
                                        QLatin1String(jsonkeys::kBaudRate),
                                        QLatin1String(jsonkeys::kItems)));
 
+    if (lax)
+        return refusedOutcome(ReadOutcome::Status::Failed,
+                              lax->place + QStringLiteral(": ") + lax->reason);
     ReadOutcome outcome;
     Refused refused = unknownKeys(root, QString(),
                                   {jsonkeys::kStartupCondition, jsonkeys::kStartupByte,

@@ -17,6 +17,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QRegularExpression>
 #include <QScopeGuard>
 #include <QSerialPort>
 #include <QSignalSpy>
@@ -121,6 +122,7 @@ private slots:
     void usageErrors();
     void helpNamesEveryStatus_data();
     void helpNamesEveryStatus();
+    void overviewSetsEachSummaryApart();
     void helpSubcommandIsItsHelp_data();
     void helpSubcommandIsItsHelp();
     void versionEverywhere_data();
@@ -274,6 +276,34 @@ void TestCli::helpNamesEveryStatus()
         QVERIFY2(result.out.contains("\n" + status), status.constData());
     if (arguments.size() > 1)
         QVERIFY(result.out.startsWith("Usage: qx40-cli " + arguments.first().toLatin1()));
+}
+
+// Each subcommand's summary stands two blanks or more after its synopsis, or under the others
+// on a line of its own, never run into it; no line is wider than a terminal.
+void TestCli::overviewSetsEachSummaryApart()
+{
+    CliFixture f;
+    const CliResult result = f.run({"--help"});
+    QCOMPARE(result.status, 0);
+    const QByteArray text = result.out;
+    const qsizetype start = text.indexOf("Subcommands:\n");
+    QVERIFY(start >= 0);
+    const QList<QByteArray> lines =
+        text.mid(start, text.indexOf("\n\n", start) - start).split('\n').mid(1);
+    const QRegularExpression synopsisAndSummary("^  \\S.*\\S {2,}\\S");
+    const QRegularExpression synopsisAlone("^  \\S");
+    int subcommands = 0;
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const QString line = QString::fromLatin1(lines.at(i));
+        QVERIFY2(line.size() <= 80, qPrintable(line));
+        if (!synopsisAlone.match(line).hasMatch())
+            continue;
+        ++subcommands;
+        QVERIFY2(synopsisAndSummary.match(line).hasMatch() ||
+                     lines.value(i + 1).startsWith(QByteArray(32, ' ')),
+                 qPrintable(line));
+    }
+    QCOMPARE(subcommands, 8);
 }
 
 void TestCli::helpSubcommandIsItsHelp_data()

@@ -715,7 +715,7 @@ void TestCliBench::reportTotalsPerStationAndFile()
                         "station bench-2: 2 boxes, 2 programmed, 0 failed; median 6.000 s\n"
                         "file x.qxc (SHA-256 ab12): 4 boxes, 3 programmed, 1 failed (no-sync 1); "
                         "median 5.000 s\n"
-                        "file y.qxc (SHA-256 ab12): 1 boxes, 1 programmed, 0 failed; median "
+                        "file y.qxc (SHA-256 ab12): 1 box, 1 programmed, 0 failed; median "
                         "6.000 s\n"));
     QCOMPARE(result.err, "qx40-cli: " + a.toLocal8Bit() + ": line 4 is damaged; skipped\n");
 
@@ -782,7 +782,7 @@ void TestCliBench::dryRunSendsNothing()
     // The worked example: item 1 "ON", CTS assertion, 19200.
     QVERIFY(result.out.startsWith("sync: AA\nbaud rate: 00 4B\nstartup condition: 00\n"
                                   "item 1: length 02, string 4F 4E\nitem 2: length 00\n"));
-    QVERIFY2(result.out.contains("39 exchanges; about 0.08 s at 9600 8N1\n"),
+    QVERIFY2(result.out.contains("39 exchanges; at least 0.08 s at 9600 8N1\n"),
              result.out.constData());
     QCOMPARE(box->received(), QByteArray());
     // Checked, not created.

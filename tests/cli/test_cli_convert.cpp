@@ -9,6 +9,7 @@
 #include "support/configurations.h"
 #include "support/filecontents.h"
 
+#include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTest>
@@ -45,6 +46,8 @@ private slots:
     void convertsBothWays();
     void convertReplacesOutKeepingItsMode();
     void convertThroughStandardStreams();
+    void neitherConvertNorUpgradeWritesThroughALink();
+    void fileNamesShowTheirControlCharactersEscaped();
     void convertRefusesAndWritesNothing_data();
     void convertRefusesAndWritesNothing();
     void diff_data();
@@ -56,8 +59,11 @@ void TestCliConvert::convertsBothWays_data()
 {
     QTest::addColumn<QString>("name");
     const QDir folder(QStringLiteral(QX40_FIXTURES_DIR));
-    for (const QString &name : folder.entryList({QStringLiteral("*.qxc")}, QDir::Files))
-        QTest::newRow(qPrintable(name)) << name;
+    for (const QString &name : folder.entryList({QStringLiteral("*.qxc")}, QDir::Files)) {
+        // Its typed carriage return is no token the editor makes: its JSON does not come back.
+        if (name != QLatin1String("carriage-return-token.qxc"))
+            QTest::newRow(qPrintable(name)) << name;
+    }
 }
 
 // .qxc to .json is what show --json prints, but for the file's SHA-256; back again it is the file
@@ -119,6 +125,46 @@ void TestCliConvert::convertThroughStandardStreams()
     QCOMPARE(contents(out), file);
 }
 
+// The reason given is the command's own: the window's speaks of its library folder.
+void TestCliConvert::neitherConvertNorUpgradeWritesThroughALink()
+{
+    CliFixture f;
+    const QString target = f.tempPath("target.qxc");
+    const QString out = f.tempPath("hall.qxc");
+    QVERIFY(writeBytes(target, fixtures::read("version-1.1.qxc")));
+    QVERIFY(QFile::link(target, out));
+    const QString json = f.tempPath("hall.json");
+    QVERIFY(writeBytes(json, writeConfigurationJson(fixtures::workedExample())));
+    const QByteArray why = "Cannot create \"" + out.toLocal8Bit() +
+                           "\": it is a link; qx40-cli never writes through a link nor replaces "
+                           "one\n";
+    const CliResult converted = f.run({"convert", json, out});
+    QCOMPARE(converted.status, 6);
+    QCOMPARE(converted.err, "qx40-cli: " + why);
+    const CliResult upgraded = f.run({"check", "--upgrade", out});
+    QCOMPARE(upgraded.status, 6);
+    QCOMPARE(upgraded.err,
+             "qx40-cli: " + out.toLocal8Bit() + ": older layout; not rewritten: " + why);
+    QCOMPARE(contents(target), fixtures::read("version-1.1.qxc"));
+    QVERIFY(QFileInfo(out).isSymLink());
+}
+
+// A name can neither split a message's line nor colour the terminal.
+void TestCliConvert::fileNamesShowTheirControlCharactersEscaped()
+{
+    CliFixture f;
+    const QString missing = f.tempPath("red\x1b[31m\n.qxc");
+    const CliResult shown = f.run({"show", missing});
+    QCOMPARE(shown.status, 3);
+    QCOMPARE(shown.err, "qx40-cli: " + f.tempPath("red\\x1b[31m\\n.qxc").toUtf8() +
+                            ": file does not exists\n");
+    const QString tabbed = f.tempPath("a\tb.qxc");
+    QVERIFY(QFile::copy(fixture("worked-example.qxc"), tabbed));
+    const CliResult checked = f.run({"check", tabbed});
+    QCOMPARE(checked.status, 0);
+    QVERIFY2(checked.out.startsWith(f.tempPath("a\\tb.qxc: ").toUtf8()), checked.out.constData());
+}
+
 void TestCliConvert::convertRefusesAndWritesNothing_data()
 {
     QTest::addColumn<QByteArray>("input");
@@ -132,6 +178,17 @@ void TestCliConvert::convertRefusesAndWritesNothing_data()
         << QByteArray("items[1].tokens[3]: unknown wait \" 'WAIT 2 sec' \": the waits are \"10  "
                       "ms\", \"50  ms\", \"250 ms\", \"1   sec\", \"5   sec\", \"30  sec\", \"1   "
                       "min\", \"5   min\", \"10  min\"\n");
+    QTest::newRow("a key given twice")
+        << QByteArray(R"({"startup_condition": "on CTS assertion", "baud_rate": "19200",
+                          "baud_rate": "2400"})")
+        << "hall.json"
+        << "hall.qxc" << 5
+        << QByteArray("baud_rate: given twice in one object; each key is given once\n");
+    QTest::newRow("a raw tab in a text")
+        << QByteArray("{\"startup_condition\": \"on CTS\tassertion\"}") << "hall.json"
+        << "hall.qxc" << 4
+        << QByteArray("line 1, column 30: not JSON: a control character (U+0009) stands raw in "
+                      "a text; JSON writes it escaped, \"\\t\"\n");
     QTest::newRow("not JSON")
         << QByteArray("{\"items\": [}") << "hall.json"
         << "hall.qxc" << 4

@@ -11,6 +11,7 @@
 #include <QJsonObject>
 #include <QRegularExpression>
 #include <QTest>
+#include <fcntl.h>
 #include <unistd.h>
 
 using namespace qx40;
@@ -129,9 +130,29 @@ void TestCliJsonKeys::everyCommandPrintsTheListedKeys()
     {
         QFile damaged(log);
         QVERIFY(damaged.open(QIODevice::Append));
-        damaged.write("{\"time\":");
+        // A station and a file named by bytes that are not UTF-8 add their bytes.
+        damaged.write(
+            R"({"time":"2026-03-01T09:00:00Z","station":"bad\ufffd",)"
+            R"("station_bytes":"626164ff","file":"h\ufffd.qxc","file_bytes":"68e92e717863",)"
+            R"("sha256":"ab12","outcome":"success","seconds":3})"
+            "\n{\"time\":");
     }
     runs["report"] << f.run({"report", "--json", log});
+    // So does a log so named, with a damaged line.
+    const QByteArray oddLog = QFile::encodeName(f.tempPath("station")) + "\xe9.log";
+    {
+        const int descriptor = ::open(oddLog.constData(), O_WRONLY | O_CREAT, 0644);
+        QVERIFY(descriptor >= 0);
+        QCOMPARE(::write(descriptor, "{\n", 2), ssize_t(2));
+        ::close(descriptor);
+    }
+    auto oddReport = f.prepare({});
+    oddReport->setArguments({"-c", R"sh(exec "$0" report --json "$1$(printf '\351').log")sh",
+                             oddReport->program(), f.tempPath("station")});
+    oddReport->setProgram("bash");
+    oddReport->start();
+    runs["report"] << CliFixture::finish(*oddReport);
+    ::unlink(oddLog.constData());
     runs["diff"] << f.run(
         {"diff", "--json", fixture("worked-example.qxc"), fixture("line-end-bytes.qxc")});
     runs["upload"] << f.run({"upload", "--json", fixture("worked-example.qxc"), "-p", "6"});

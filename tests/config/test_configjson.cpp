@@ -12,6 +12,9 @@ using namespace qx40;
 
 namespace {
 
+// A .qxc file with a typed carriage return, which the window reads and its editor never makes.
+constexpr char kMadeByAnotherProgram[] = "carriage-return-token.qxc";
+
 // A configuration in JSON with the header of the worked example and the items given.
 QByteArray withItems(const QByteArray &items)
 {
@@ -30,10 +33,10 @@ Configuration everyElementKind()
     appendElement(mixed, carriageReturnElement());
     for (int code = 0; code < kWaitCodeCount; ++code)
         appendElement(configuration.table.item(3), waitElement(code));
-    // Typed characters of every byte value but the line feed, control characters and Latin-1
-    // letters included.
+    // Typed characters of every byte value but the line feed and carriage return (Enter makes
+    // a carriage return of its own), control characters and Latin-1 letters included.
     for (int value = 0; value < 256; ++value) {
-        if (value != '\n')
+        if (value != '\n' && value != '\r')
             appendElement(configuration.table.item(4 + value / 240), characterElement(char(value)));
     }
     configuration.startup = StartupCondition::CtsAssertion;
@@ -54,6 +57,7 @@ private slots:
     void whatFollowsMayBeLeftOut();
     void refusals_data();
     void refusals();
+    void aHugeValueRefusedIsCutInItsMessage();
     void itemsFillToTheEditorsBounds();
     void elementsNoEditorMakesDoNotConvertBack();
 };
@@ -63,8 +67,11 @@ void TestConfigJson::roundTrip_data()
     QTest::addColumn<QByteArray>("file");
     QTest::addColumn<QByteArray>("saved");
     // Every fixture: the current layout gives its own bytes, the older the window's rewrite.
+    // One holds a token no editor makes, below.
     const QDir folder(QStringLiteral(QX40_FIXTURES_DIR));
     for (const QString &name : folder.entryList({QStringLiteral("*.qxc")}, QDir::Files)) {
+        if (name == QLatin1String(kMadeByAnotherProgram))
+            continue;
         const QByteArray file = fixtures::read(name.toLatin1().constData());
         const ReadOutcome read = readConfiguration(file);
         QVERIFY2(read.status == ReadOutcome::Status::Ok, qPrintable(name));
@@ -172,7 +179,14 @@ void TestConfigJson::refusals_data()
     QTest::newRow("item number 34") << withItems(R"({"number": 1}, {"number": 34})") << failed
                                     << "items[1].number: 34 is outside 1 to 33";
     QTest::newRow("item number as text")
-        << withItems(R"({"number": "1"})") << failed << "items[0].number: \"1\" is outside 1 to 33";
+        << withItems(R"({"number": "1"})") << failed
+        << "items[0].number: \"1\" is a text; the number is written without quotes, 1 to 33";
+    QTest::newRow("item number a fraction")
+        << withItems(R"({"number": 1.5})") << failed
+        << "items[0].number: 1.5 is not a whole number; items are numbered 1 to 33";
+    QTest::newRow("item number null")
+        << withItems(R"({"number": null})") << failed
+        << "items[0].number: null is not a number; items are numbered 1 to 33";
     QTest::newRow("item without a number") << withItems(R"({"tokens": []})") << failed
                                            << "items[0].number: missing; every item gives its "
                                               "number";
@@ -218,6 +232,37 @@ void TestConfigJson::refusals_data()
     QTest::newRow("typed line feed") << item(R"("A", "\n")") << failed
                                      << "items[1].tokens[1]: a typed character is never a line "
                                         "feed; a line feed is \" '&h0A' \"";
+    QTest::newRow("typed carriage return")
+        << item(R"("A", "\r")") << failed
+        << "items[1].tokens[1]: a typed character is never a carriage return; a carriage return "
+           "is \" '<CR>' \"";
+    // Qt's parser keeps the last of two keys and takes raw control characters.
+    QTest::newRow("key given twice")
+        << QByteArray(R"({"startup_condition": "on CTS assertion", "baud_rate": "19200",
+                          "baud_rate": "2400"})")
+        << failed << "baud_rate: given twice in one object; each key is given once";
+    QTest::newRow("key given twice, once escaped")
+        << QByteArray(R"({"startup_condition": "on CTS assertion", "baud_rate": "19200",
+                          "baud\u005frate": "2400"})")
+        << failed << "baud_rate: given twice in one object; each key is given once";
+    QTest::newRow("key given twice in an item")
+        << withItems(R"({"number": 1}, {"number": 2, "tokens": ["A"], "number": 3})") << failed
+        << "items[1].number: given twice in one object; each key is given once";
+    QTest::newRow("the same key in two items")
+        << withItems(R"({"number": 1}, {"number": 2})") << ReadOutcome::Status::Ok << QString();
+    QTest::newRow("raw carriage return in a token")
+        << QByteArray("{\"baud_rate\": \"19200\",\n \"items\": [{\"number\": 1, \"tokens\": "
+                      "[\"\r\"]}]}")
+        << notProper
+        << "line 2, column 38: not JSON: a control character (U+000D) stands raw in a text; "
+           "JSON writes it escaped, \"\\r\"";
+    QTest::newRow("raw NUL in a text")
+        << QByteArray("{\"baud_rate\": \"96\0"
+                      "00\"}",
+                      22)
+        << notProper
+        << "line 1, column 18: not JSON: a control character (U+0000) stands raw in a text; "
+           "JSON writes it escaped, \"\\u0000\"";
     QTest::newRow("token not a text")
         << item("65") << failed << "items[1].tokens[0]: 65 is not a token";
     QTest::newRow("bytes disagree")
@@ -246,8 +291,25 @@ void TestConfigJson::refusals()
     QFETCH(QString, description);
     const ReadOutcome read = readConfigurationJson(json);
     QCOMPARE(read.status, status);
+    QCOMPARE(read.failure ? read.failure->description : QString(), description);
+}
+
+// A value of megabytes is named by its two ends; the reason stays whole.
+void TestConfigJson::aHugeValueRefusedIsCutInItsMessage()
+{
+    const QByteArray rate(15 * 1024 * 1024, '9');
+    const ReadOutcome read = readConfigurationJson(
+        R"({"startup_condition": "on CTS assertion", "baud_rate": ")" + rate + "\"}");
+    QCOMPARE(read.status, ReadOutcome::Status::Failed);
     QVERIFY(read.failure);
-    QCOMPARE(read.failure->description, description);
+    const QString lead = "baud_rate: \"";
+    const QString reason = "\" is not offered; it is one of \"1200\", \"2400\", \"4800\", "
+                           "\"9600\", \"19200\", \"57600\"";
+    const qsizetype leftOut = lead.size() + rate.size() + reason.size() - 400;
+    QCOMPARE(read.failure->description,
+             lead + QString(100 - lead.size(), '9') +
+                 QString("[... %1 characters left out ...]").arg(leftOut) +
+                 QString(300 - reason.size(), '9') + reason);
 }
 
 // Each command's threshold, as the editor applies it: a wait may take an item to 251 bytes, a
@@ -292,6 +354,15 @@ void TestConfigJson::elementsNoEditorMakesDoNotConvertBack()
     QCOMPARE(json.failure->description,
              "items[0].tokens[0]: \"AAAAA\" is no token the editor makes: a typed character, "
              "\" '&hXX' \", \" '<CR>' \" or \" 'WAIT ...' \"");
+
+    // A carriage return typed as a character, where the editor makes " '<CR>' ".
+    const ReadOutcome file = readConfiguration(fixtures::read(kMadeByAnotherProgram));
+    QCOMPARE(file.status, ReadOutcome::Status::Ok);
+    const ReadOutcome typed = readConfigurationJson(writeConfigurationJson(file.configuration));
+    QCOMPARE(typed.status, ReadOutcome::Status::Failed);
+    QCOMPARE(typed.failure->description,
+             "items[0].tokens[0]: a typed character is never a carriage return; a carriage return "
+             "is \" '<CR>' \"");
 }
 
 QTEST_GUILESS_MAIN(TestConfigJson)
