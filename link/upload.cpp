@@ -178,6 +178,11 @@ void Upload::setDryRun(bool dryRun)
     m_engine->m_dryRun = dryRun;
 }
 
+void Upload::bindToNode(const std::optional<DeviceNode> &node)
+{
+    m_engine->m_port.bindToNode(node);
+}
+
 bool Upload::isRunning() const
 {
     return m_engine->m_running;

@@ -4,6 +4,7 @@
 
 #pragma once
 
+#include "link/devicenode.h"
 #include "link/progress.h"
 #include "link/uploadoutcome.h"
 #include "link/uploadtimings.h"
@@ -37,6 +38,8 @@ public:
     // A dry run opens the port as an upload does and closes it again without sending a byte:
     // finished() tells what a real upload would have met first, success when the port opened.
     void setDryRun(bool dryRun);
+    // Opens only that device node from now on, whatever its name reaches (SerialPort's).
+    void bindToNode(const std::optional<DeviceNode> &node);
     bool isRunning() const;
     // The port is open: true from a successful opening in start() until the upload ends.
     bool isPortOpen() const;
