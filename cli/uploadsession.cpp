@@ -140,7 +140,7 @@ void UploadSession::scanLanes()
 void UploadSession::startLane(const SelectedPort &adapter)
 {
     Lane lane{adapter, m_lanesStarted++, 0};
-    UploadRun &run = addRun(PortChoice{adapter.path, 0}, &lane.track);
+    UploadRun &run = addRun(PortChoice{adapter.path, 0, std::nullopt}, &lane.track);
     run.bindTo(adapter.device, adapter.node);
     m_lanes.emplace(&run, lane);
     chatter(portPrefix(run) + QStringLiteral("a new lane on %1\n").arg(adapter.device));
