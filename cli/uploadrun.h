@@ -30,8 +30,8 @@ public:
               const BatchPolicy &policy, const UploadTimings &timings, QObject *parent = nullptr);
 
     void start();
-    // From now on the run opens device and only while it is node, whatever its name reaches:
-    // a lane stays with the adapter it found.
+    // From now on the run opens device, and only while device is still node, whatever its name
+    // reaches: a lane stays with the adapter it found.
     void bindTo(const QString &device, const std::optional<DeviceNode> &node);
     // Ends the run. An upload under way is aborted and reported with interruptedBy and status;
     // waiting between boxes simply ends. ended() follows.

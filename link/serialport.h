@@ -30,7 +30,7 @@ public:
     std::optional<Failure> open(const QString &device, qint32 baudRate = QSerialPort::Baud9600);
     // From now on opens only that device node: a name that reaches another device is refused as
     // a device not found, so that a port bound to an adapter never reaches the next one given
-    // its name. Nothing lifts the binding.
+    // its name. No node lifts the binding.
     void bindToNode(const std::optional<DeviceNode> &node) { m_node = node; }
     // Closing a port that is not open is no error.
     void close();
