@@ -80,7 +80,7 @@ QList<SelectedPort> selectPorts(const PortSelector &selector)
             if (port.vendorId == selector.vendorId && port.productId == selector.productId &&
                 (selector.serialNumber.isEmpty() || port.serialNumber == selector.serialNumber))
                 selected.append(
-                    {port.byIdLink.isEmpty() ? port.device : port.byIdLink, port.device, port});
+                    {port.byIdLink.isEmpty() ? port.device : port.byIdLink, port.device, port, {}});
         }
     } else {
         // A link whose device has gone is no adapter; QDir::System keeps it in the listing
@@ -92,15 +92,39 @@ QList<SelectedPort> selectPorts(const PortSelector &selector)
         for (const QString &name : names) {
             const QString path = folder.filePath(name);
             const QString device = deviceAtPath(path);
-            if (!QFileInfo::exists(device) || devices.contains(device))
+            if (devices.contains(device) || !isSerialPort(device, system))
                 continue;
             devices << device;
-            selected.append({path, device, detailsOf(device, system)});
+            selected.append({path, device, detailsOf(device, system), {}});
         }
     }
+    for (SelectedPort &port : selected)
+        port.node = deviceNodeAt(port.device);
     std::sort(selected.begin(), selected.end(),
               [](const SelectedPort &a, const SelectedPort &b) { return a.path < b.path; });
     return selected;
+}
+
+bool sameAdapter(const SelectedPort &a, const SelectedPort &b)
+{
+    const PortDetails &x = a.details;
+    const PortDetails &y = b.details;
+    const auto agree = [](const auto &one, const auto &other, bool known) {
+        return !known || one == other;
+    };
+    return a.device == b.device && a.node == b.node &&
+           agree(x.vendorId, y.vendorId, x.vendorId && y.vendorId) &&
+           agree(x.productId, y.productId, x.productId && y.productId) &&
+           agree(x.serialNumber, y.serialNumber,
+                 !x.serialNumber.isEmpty() && !y.serialNumber.isEmpty());
+}
+
+bool isSerialPort(const QString &device, const QList<PortDetails> &system)
+{
+    if (isPseudoTerminal(device))
+        return true;
+    return std::any_of(system.cbegin(), system.cend(),
+                       [&](const PortDetails &port) { return sameDevice(port.device, device); });
 }
 
 QString selectedPortsText(const QList<SelectedPort> &ports)

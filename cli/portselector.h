@@ -4,6 +4,7 @@
 
 #pragma once
 
+#include "link/devicenode.h"
 #include "link/portinfo.h"
 
 #include <QList>
@@ -44,10 +45,23 @@ struct SelectedPort
     QString path; // what to open: the matching link, or the device itself
     QString device;
     PortDetails details;
+    // The device node as it was found, where the system has nodes.
+    std::optional<DeviceNode> node;
 };
 
+// Whether two matches are one adapter: the same device node under the same name, and the same
+// USB identity where both are known. A name that reaches another node, or the node of an adapter
+// unplugged given to the next one, is another adapter.
+bool sameAdapter(const SelectedPort &a, const SelectedPort &b);
+
+// Whether device is what the ports listing would show as a serial port: one the system lists,
+// or a pseudo-terminal standing in for one. A plain file, a pipe, /dev/null, a console or the
+// controlling terminal is none.
+bool isSerialPort(const QString &device, const QList<PortDetails> &system);
+
 // The adapters a selector matches now, in the order of their paths; a wildcard's matches are
-// each given by the path that matched, so that a link keeps its name in the reports.
+// each given by the path that matched, so that a link keeps its name in the reports, and are
+// serial ports only.
 QList<SelectedPort> selectPorts(const PortSelector &selector);
 
 // "  /dev/ttyUSB0  /dev/serial/by-id/usb-...  serial A1B2", a line each.

@@ -28,8 +28,14 @@ int ProgressDisplay::addTrack(const QString &label, std::function<int()> count)
     Track track;
     track.label = label;
     track.count = std::move(count);
-    m_tracks.append(track);
-    return int(m_tracks.size()) - 1;
+    m_tracks.emplace(m_nextTrack, track);
+    return m_nextTrack++;
+}
+
+void ProgressDisplay::removeTrack(int track)
+{
+    finish(track, false);
+    m_tracks.erase(track);
 }
 
 void ProgressDisplay::start(int track, int total)
@@ -61,8 +67,8 @@ void ProgressDisplay::finish(int track, bool showFinalFigure)
             clearLine();
         m_lineDrawn = false;
     }
-    const bool anyRunning =
-        std::any_of(m_tracks.cbegin(), m_tracks.cend(), [](const Track &t) { return t.running; });
+    const bool anyRunning = std::any_of(m_tracks.cbegin(), m_tracks.cend(),
+                                        [](const auto &entry) { return entry.second.running; });
     if (!anyRunning)
         m_tracker.stop();
 }
@@ -115,7 +121,7 @@ void ProgressDisplay::drawInPlace()
     QStringList labels;
     QList<int> counts;
     QList<int> totals;
-    for (const Track &track : std::as_const(m_tracks)) {
+    for (const auto &[number, track] : m_tracks) {
         if (!track.running)
             continue;
         labels << (m_tracks.size() > 1 ? track.label : QString());
@@ -141,7 +147,7 @@ void ProgressDisplay::refresh()
     case Style::Lines:
         break;
     }
-    for (Track &track : m_tracks) {
+    for (auto &[number, track] : m_tracks) {
         if (!track.running)
             continue;
         const QString shown = percentText(track.count(), track.total);

@@ -9,6 +9,7 @@
 #include <QString>
 #include <QTimer>
 #include <functional>
+#include <map>
 
 namespace qx40::cli {
 
@@ -31,6 +32,8 @@ public:
     void start(int track, int total);
     // Shows the track's final figure (after a success) and takes it off the line.
     void finish(int track, bool showFinalFigure);
+    // The track is gone for good, its count no longer called.
+    void removeTrack(int track);
     // Clears the line drawn in place, so that other output starts on a clean line; the next
     // refresh draws it again.
     void clearLine();
@@ -57,7 +60,9 @@ private:
     QString prefix(const Track &track) const;
 
     Style m_style;
-    QList<Track> m_tracks;
+    // By number, which stays a track's as others come and go.
+    std::map<int, Track> m_tracks;
+    int m_nextTrack = 0;
     bool m_lineDrawn = false;
     QTimer m_tracker;
 };

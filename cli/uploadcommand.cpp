@@ -180,8 +180,9 @@ int runUpload(const QStringList &arguments)
         return kUsageError;
     if (ports->isEmpty())
         return usageError(QStringLiteral("--port is required (or set QX40_PORT)"), subcommand);
-    if (parser.isSet(repeat) && (parser.isSet(wait) || ports->size() > 1))
-        return usageError(QStringLiteral("--repeat takes one port and excludes --wait"),
+    // --all would make one port many, each at its own Enter.
+    if (parser.isSet(repeat) && (parser.isSet(wait) || parser.isSet(all) || ports->size() > 1))
+        return usageError(QStringLiteral("--repeat takes one port and excludes --wait and --all"),
                           subcommand);
     if (parser.isSet(quiet) && parser.isSet(verbose))
         return usageError(QStringLiteral("--quiet and --verbose exclude each other"), subcommand);

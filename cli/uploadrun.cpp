@@ -57,6 +57,13 @@ void UploadRun::start()
     attempt();
 }
 
+void UploadRun::bindTo(const QString &device, const std::optional<DeviceNode> &node)
+{
+    m_boundDevice = device;
+    m_upload.bindToNode(node);
+    m_watch.bindToNode(node);
+}
+
 void UploadRun::attempt()
 {
     if (m_state == State::Ended)
@@ -66,9 +73,9 @@ void UploadRun::attempt()
         m_toldWaiting = true;
     }
     m_state = State::Attempting;
-    m_device = m_port.device();
+    m_device = m_boundDevice.isEmpty() ? m_port.device() : m_boundDevice;
     m_clock.start();
-    if (m_port.comPort != 0)
+    if (m_port.comPort != 0 && m_boundDevice.isEmpty())
         m_upload.start(m_port.comPort, m_configuration);
     else
         m_upload.start(m_device, m_configuration);

@@ -30,6 +30,9 @@ public:
               const BatchPolicy &policy, const UploadTimings &timings, QObject *parent = nullptr);
 
     void start();
+    // From now on the run opens device, and only while device is still node, whatever its name
+    // reaches: a lane stays with the adapter it found.
+    void bindTo(const QString &device, const std::optional<DeviceNode> &node);
     // Ends the run. An upload under way is aborted and reported with interruptedBy and status;
     // waiting between boxes simply ends. ended() follows.
     void stop(const QString &interruptedBy, int status);
@@ -77,6 +80,7 @@ private:
     QTimer m_pause;
     QElapsedTimer m_clock;
     QString m_device;
+    QString m_boundDevice;
     State m_state = State::Idle;
     bool m_toldWaiting = false;
     bool m_toldHeld = false;

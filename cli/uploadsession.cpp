@@ -15,6 +15,7 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QPointer>
+#include <algorithm>
 #include <memory>
 
 namespace qx40::cli {
@@ -29,6 +30,11 @@ ProgressDisplay::Style progressStyle(UploadSession::Verbosity verbosity)
     if (verbosity == UploadSession::Verbosity::Verbose || !progressDrawnInPlace())
         return ProgressDisplay::Style::Lines;
     return ProgressDisplay::Style::InPlace;
+}
+
+QString laneCountText(int lanes)
+{
+    return lanes == 1 ? QStringLiteral("1 lane") : QStringLiteral("%1 lanes").arg(lanes);
 }
 
 } // namespace
@@ -74,7 +80,7 @@ UploadSession::UploadSession(const Configuration &configuration, const QList<Por
     });
 }
 
-UploadRun &UploadSession::addRun(const PortChoice &port)
+UploadRun &UploadSession::addRun(const PortChoice &port, int *trackNumber)
 {
     m_runs.push_back(std::make_unique<UploadRun>(port, m_configuration, m_options.file,
                                                  m_options.batch, m_timings));
@@ -99,6 +105,8 @@ UploadRun &UploadSession::addRun(const PortChoice &port)
     run.upload().setHoldAfterSync(m_logWriter != nullptr);
     if (m_options.verbosity == Verbosity::Verbose)
         logExchanges(run);
+    if (trackNumber)
+        *trackNumber = track;
     return run;
 }
 
@@ -121,31 +129,63 @@ void UploadSession::scanLanes()
     if (m_ended || m_interruption.isInterrupted())
         return;
     const QList<SelectedPort> matches = selectPorts(*m_options.lanes);
-    QStringList present;
-    for (const SelectedPort &match : matches)
-        present << match.device;
-    for (const auto &run : m_runs) {
-        const UploadRun *lane = run.get();
-        if (run->hasEnded() || present.contains(m_laneDevices[lane]) || run->isUploading())
-            continue;
+    std::vector<const UploadRun *> gone;
+    for (const auto &[lane, found] : m_lanes) {
+        const bool present = std::any_of(matches.cbegin(), matches.cend(), [&](const auto &match) {
+            return sameAdapter(found.adapter, match);
+        });
         // Mid-upload the box fails by itself, and the lane ends at the next look.
-        m_lanesGone.insert(lane);
-        chatter(portPrefix(*run) + QStringLiteral("the adapter has gone; the lane ends\n"));
-        run->stop(QString(), kSuccess);
+        if (!present && !lane->isUploading())
+            gone.push_back(lane);
     }
+    for (const UploadRun *lane : gone)
+        endLane(lane);
+    // The last lane's end may have ended the batch.
+    if (m_ended)
+        return;
     for (const SelectedPort &match : matches) {
         // A lane that has done its --count keeps its adapter; one that went away and is back
-        // is a new lane.
-        const bool known = std::any_of(m_runs.cbegin(), m_runs.cend(), [&](const auto &run) {
-            return m_lanesGone.count(run.get()) == 0 && m_laneDevices[run.get()] == match.device;
+        // is a new lane, once the old one has let go of the name.
+        const bool taken = std::any_of(m_lanes.cbegin(), m_lanes.cend(), [&](const auto &lane) {
+            const SelectedPort &adapter = lane.second.adapter;
+            return adapter.device == match.device || (adapter.node && adapter.node == match.node);
         });
-        if (known)
-            continue;
-        UploadRun &run = addRun(PortChoice{match.path, 0});
-        m_laneDevices[&run] = match.device;
-        chatter(portPrefix(run) + QStringLiteral("a new lane on %1\n").arg(match.device));
-        run.start();
+        if (!taken)
+            startLane(match);
     }
+}
+
+void UploadSession::startLane(const SelectedPort &adapter)
+{
+    Lane lane{adapter, m_lanesStarted++, 0};
+    UploadRun &run = addRun(PortChoice{adapter.path, 0, std::nullopt}, &lane.track);
+    run.bindTo(adapter.device, adapter.node);
+    m_lanes.emplace(&run, lane);
+    chatter(portPrefix(run) + QStringLiteral("a new lane on %1\n").arg(adapter.device));
+    run.start();
+}
+
+void UploadSession::endLane(const UploadRun *lane)
+{
+    const auto found = std::find_if(m_runs.begin(), m_runs.end(),
+                                    [lane](const auto &run) { return run.get() == lane; });
+    UploadRun &run = **found;
+    m_lanesGone.insert(lane);
+    if (!run.hasEnded()) {
+        chatter(portPrefix(run) + QStringLiteral("the adapter has gone; the lane ends\n"));
+        // Ends at once, as nothing is under way: the batch may end with it.
+        run.stop(QString(), kSuccess);
+    }
+    const Lane &ended = m_lanes.at(lane);
+    if (run.tally().boxes() > 0 || run.status() != kSuccess)
+        m_endedLanes.push_back({ended.order, run.port().name, run.tally(), run.status()});
+    m_progress.removeTrack(ended.track);
+    m_lanes.erase(lane);
+    m_lanesGone.erase(lane);
+    m_toldLatency.erase(lane);
+    // Its signals may still be on their way out of it.
+    found->release()->deleteLater();
+    m_runs.erase(found);
 }
 
 bool UploadSession::allLanesDone() const
@@ -174,9 +214,13 @@ void UploadSession::startRun(UploadRun &run)
 
 QString UploadSession::portPrefix(const UploadRun &run) const
 {
-    return m_runs.size() > 1 || m_options.batch.isHandsFree()
-               ? run.port().name + QStringLiteral(": ")
-               : QString();
+    return portPrefix(run.port().name);
+}
+
+QString UploadSession::portPrefix(const QString &name) const
+{
+    return m_runs.size() > 1 || m_options.batch.isHandsFree() ? name + QStringLiteral(": ")
+                                                              : QString();
 }
 
 void UploadSession::chatter(const QString &text)
@@ -279,14 +323,13 @@ void UploadSession::tellOutcome(const BoxResult &result, const QString &prefix, 
 PortDetails UploadSession::adapterDetails(const QString &device)
 {
     // The system's port list takes tens of milliseconds to read; a device node made anew (an
-    // adapter plugged in again) is read again.
-    const QString key = device + QLatin1Char('@') +
-                        QString::number(QFileInfo(device).metadataChangeTime().toMSecsSinceEpoch());
-    const auto known = m_adapters.find(key);
-    if (known != m_adapters.end())
-        return known->second;
+    // adapter plugged in again) is read again, and takes the place of the old one's.
+    const qint64 made = QFileInfo(device).metadataChangeTime().toMSecsSinceEpoch();
+    const auto known = m_adapters.find(device);
+    if (known != m_adapters.end() && known->second.first == made)
+        return known->second.second;
     const PortDetails details = detailsOf(device, systemPorts());
-    m_adapters.emplace(key, details);
+    m_adapters[device] = {made, details};
     return details;
 }
 
@@ -374,6 +417,8 @@ void UploadSession::onRunEnded()
 int UploadSession::batchStatus() const
 {
     int status = kSuccess;
+    for (const LaneSummary &lane : m_endedLanes)
+        status = qMax(status, lane.status);
     for (const auto &run : m_runs)
         status = qMax(status, run->status());
     return status;
@@ -424,6 +469,34 @@ void UploadSession::stopWaitingForTheLog()
                                      .arg(m_interruption.cause()));
 }
 
+QString UploadSession::tallyText() const
+{
+    // A run counts its boxes over every start, so --repeat's one run holds them all.
+    std::vector<LaneSummary> lanes = m_endedLanes;
+    for (const auto &run : m_runs) {
+        const auto lane = m_lanes.find(run.get());
+        lanes.push_back({lane == m_lanes.end() ? 0 : lane->second.order, run->port().name,
+                         run->tally(), run->status()});
+    }
+    std::stable_sort(lanes.begin(), lanes.end(),
+                     [](const LaneSummary &a, const LaneSummary &b) { return a.order < b.order; });
+    QString tally;
+    BatchTally total;
+    for (const LaneSummary &lane : lanes) {
+        tally += portPrefix(lane.name) + QStringLiteral("Boxes programmed: %1, failed: %2\n")
+                                             .arg(lane.tally.succeeded)
+                                             .arg(lane.tally.failed);
+        total.succeeded += lane.tally.succeeded;
+        total.failed += lane.tally.failed;
+    }
+    if (m_options.lanes)
+        tally += QStringLiteral("In all, %1: boxes programmed: %2, failed: %3\n")
+                     .arg(laneCountText(m_lanesStarted))
+                     .arg(total.succeeded)
+                     .arg(total.failed);
+    return tally;
+}
+
 void UploadSession::end(int status)
 {
     if (m_ended)
@@ -431,24 +504,8 @@ void UploadSession::end(int status)
     m_ended = true;
     m_laneScan.stop();
     m_progress.clearLine();
-    if (m_options.batch.isBatch()) {
-        QString tally;
-        // A run counts its boxes over every start, so --repeat's one run holds them all.
-        BatchTally total;
-        for (const auto &run : m_runs) {
-            tally += portPrefix(*run) + QStringLiteral("Boxes programmed: %1, failed: %2\n")
-                                            .arg(run->tally().succeeded)
-                                            .arg(run->tally().failed);
-            total.succeeded += run->tally().succeeded;
-            total.failed += run->tally().failed;
-        }
-        if (m_options.lanes)
-            tally += QStringLiteral("In all, %1 lanes: boxes programmed: %2, failed: %3\n")
-                         .arg(m_runs.size())
-                         .arg(total.succeeded)
-                         .arg(total.failed);
-        (m_options.json ? printErr : printOut)(tally);
-    }
+    if (m_options.batch.isBatch())
+        (m_options.json ? printErr : printOut)(tallyText());
     QCoreApplication::exit(status);
 }
 

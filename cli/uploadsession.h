@@ -63,10 +63,29 @@ public:
     void start();
 
 private:
-    UploadRun &addRun(const PortChoice &port);
+    struct Lane
+    {
+        SelectedPort adapter;
+        int order = 0;
+        int track = 0;
+    };
+    struct LaneSummary
+    {
+        int order = 0;
+        QString name;
+        BatchTally tally;
+        int status = 0;
+    };
+
+    // With its progress track's number in track when asked.
+    UploadRun &addRun(const PortChoice &port, int *track = nullptr);
     void startRun(UploadRun &run);
     void scanLanes();
+    void startLane(const SelectedPort &adapter);
+    // A lane whose adapter has gone: ended when nothing is under way, and let go of.
+    void endLane(const UploadRun *lane);
     bool allLanesDone() const;
+    QString tallyText() const;
     void logExchanges(UploadRun &run);
     void onBoxDone(UploadRun &run, int track, const BoxResult &result);
     // The box's start record, then the box goes on; a box whose record cannot be written is
@@ -85,17 +104,23 @@ private:
     void stopWaitingForTheLog();
     void chatter(const QString &text);
     QString portPrefix(const UploadRun &run) const;
+    QString portPrefix(const QString &name) const;
     void end(int status);
 
     Options m_options;
     Configuration m_configuration;
     std::vector<std::unique_ptr<UploadRun>> m_runs;
-    // With lanes: each lane's device, and whether its adapter has gone.
-    std::map<const UploadRun *, QString> m_laneDevices;
+    // With lanes: the adapter each lane found, and the lanes whose adapter has gone.
+    std::map<const UploadRun *, Lane> m_lanes;
     std::set<const UploadRun *> m_lanesGone;
+    // Lanes that have ended with their adapter gone and had a box or a problem, in the order
+    // they started; a lane that did nothing leaves nothing behind, so a bench that runs for days
+    // does not grow.
+    std::vector<LaneSummary> m_endedLanes;
+    int m_lanesStarted = 0;
     QTimer m_laneScan;
-    // What the system knows of each adapter, by its device node.
-    std::map<QString, PortDetails> m_adapters;
+    // What the system knows of each adapter: by device, with the time its node was made.
+    std::map<QString, std::pair<qint64, PortDetails>> m_adapters;
     std::unique_ptr<StationLogWriter> m_logWriter;
     StationRecords m_records;
     // The runs have ended and the batch ends once the log has every record.

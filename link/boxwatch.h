@@ -34,6 +34,8 @@ public:
                       QObject *parent = nullptr);
 
     void start(const QString &device);
+    // Opens only that device node from now on, whatever its name reaches (SerialPort's).
+    void bindToNode(const std::optional<DeviceNode> &node) { m_port.bindToNode(node); }
     void stop();
     bool isRunning() const { return m_running; }
 

@@ -30,6 +30,10 @@ std::optional<Failure> SerialPort::open(const QString &device, qint32 baudRate)
 {
     close();
     m_device = device;
+    // Looked at first so that another device's line settings are not touched, and again once
+    // open, as the name may have moved in between.
+    if (m_node && deviceNodeAt(device) != m_node)
+        return anotherDevice(device);
     m_port.setPortName(device);
     m_port.setBaudRate(baudRate);
     m_port.setDataBits(QSerialPort::Data8);
@@ -40,11 +44,21 @@ std::optional<Failure> SerialPort::open(const QString &device, qint32 baudRate)
         m_port.clearError();
         return error;
     }
+    if (m_node && deviceNodeOf(m_port.handle()) != m_node) {
+        m_port.close();
+        return anotherDevice(device);
+    }
     m_port.clear();
     ++m_openCount;
     m_lowLatency.enable(m_port.handle());
     m_open = true;
     return std::nullopt;
+}
+
+Failure SerialPort::anotherDevice(const QString &device)
+{
+    return portErrorFor(QSerialPort::DeviceNotFoundError,
+                        QStringLiteral("%1 is no longer the adapter it was").arg(device));
 }
 
 void SerialPort::close()

@@ -4,6 +4,7 @@
 
 #pragma once
 
+#include "link/devicenode.h"
 #include "link/lowlatency.h"
 #include "link/porterror.h"
 
@@ -27,6 +28,10 @@ public:
 
     // Opens device for this process alone, dropping input that waited from before.
     std::optional<Failure> open(const QString &device, qint32 baudRate = QSerialPort::Baud9600);
+    // From now on opens only that device node: a name that reaches another device is refused as
+    // a device not found, so that a port bound to an adapter never reaches the next one given
+    // its name. No node lifts the binding.
+    void bindToNode(const std::optional<DeviceNode> &node) { m_node = node; }
     // Closing a port that is not open is no error.
     void close();
     bool isOpen() const { return m_open; }
@@ -43,6 +48,7 @@ signals:
     void failed(const qx40::Failure &error);
 
 private:
+    static Failure anotherDevice(const QString &device);
     void write(const char *data, qsizetype size);
     void onError(QSerialPort::SerialPortError error);
     void fail();
@@ -51,6 +57,7 @@ private:
     QSerialPort m_port;
     QString m_device;
     LowLatencyMode m_lowLatency;
+    std::optional<DeviceNode> m_node;
     bool m_open = false;
     // A report from an earlier opening is dropped.
     int m_openCount = 0;

@@ -188,6 +188,11 @@ void Upload::resumeAfterSync()
     m_engine->m_sequence.resumeAfterSync();
 }
 
+void Upload::bindToNode(const std::optional<DeviceNode> &node)
+{
+    m_engine->m_port.bindToNode(node);
+}
+
 bool Upload::isRunning() const
 {
     return m_engine->m_running;

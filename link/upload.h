@@ -4,6 +4,7 @@
 
 #pragma once
 
+#include "link/devicenode.h"
 #include "link/progress.h"
 #include "link/uploadoutcome.h"
 #include "link/uploadtimings.h"
@@ -41,6 +42,8 @@ public:
     // nothing more reaches the box before its owner says so.
     void setHoldAfterSync(bool hold);
     void resumeAfterSync();
+    // Opens only that device node from now on, whatever its name reaches (SerialPort's).
+    void bindToNode(const std::optional<DeviceNode> &node);
     bool isRunning() const;
     // The port is open: true from a successful opening in start() until the upload ends.
     bool isPortOpen() const;

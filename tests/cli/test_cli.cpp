@@ -222,9 +222,12 @@ void TestCli::usageErrors_data()
     subcommandRow("upload to one port twice", {"upload", file, "-p", "5", "-p", "COM5"},
                   "COM5 is given twice");
     subcommandRow("repeat to two ports", {"upload", file, "-p", "5", "-p", "6", "--repeat"},
-                  "--repeat takes one port and excludes --wait");
+                  "--repeat takes one port and excludes --wait and --all");
     subcommandRow("repeat and wait", {"upload", file, "-p", "5", "--repeat", "--wait"},
-                  "--repeat takes one port and excludes --wait");
+                  "--repeat takes one port and excludes --wait and --all");
+    subcommandRow("repeat to every adapter a selector matches",
+                  {"upload", file, "-p", "/dev/serial/by-id/*", "--all", "--repeat"},
+                  "--repeat takes one port and excludes --wait and --all");
     subcommandRow("count without wait", {"upload", file, "-p", "5", "--count", "2"},
                   "--count goes with --wait");
     subcommandRow("count 0", {"upload", file, "-p", "5", "--wait", "--count", "0"},

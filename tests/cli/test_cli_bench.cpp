@@ -19,6 +19,7 @@
 #include <QTimer>
 #include <algorithm>
 #include <csignal>
+#include <cstdio>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -142,6 +143,28 @@ bool plugIn(const QString &folder, const QString &name, const SimulatedBox &box)
     return QFile::link(box.devicePath(), folder + "/" + name);
 }
 
+// Points a link at another device in one step, as udev re-points a by-path link.
+bool repoint(const QString &link, const QString &device)
+{
+    const QString made = link + ".new";
+    return QFile::link(device, made) && std::rename(QFile::encodeName(made).constData(),
+                                                    QFile::encodeName(link).constData()) == 0;
+}
+
+// Reads the child's standard error into err until text is in it times times; false when the
+// child falls silent first.
+bool waitForErr(QProcess &process, QByteArray &err, const QByteArray &text, int times = 1)
+{
+    QSignalSpy said(&process, &QProcess::readyReadStandardError);
+    err += process.readAllStandardError();
+    while (err.count(text) < times) {
+        if (!said.wait(kChildLimitMs))
+            return false;
+        err += process.readAllStandardError();
+    }
+    return true;
+}
+
 } // namespace
 
 class TestCliBench : public QObject
@@ -175,6 +198,12 @@ private slots:
     void selectorsRefuseToGuess();
     void selectorWaitsForItsAdapter();
     void lanesComeAndGo();
+    void laneStaysWithItsAdapter_data();
+    void laneStaysWithItsAdapter();
+    void lanesThatDidNothingLeaveOnlyTheirCount_data();
+    void lanesThatDidNothingLeaveOnlyTheirCount();
+    void wildcardTakesSerialPortsOnly_data();
+    void wildcardTakesSerialPortsOnly();
     void latencyIsShownAndWarnedOf();
 };
 
@@ -899,6 +928,142 @@ void TestCliBench::lanesComeAndGo()
                                  "/usb-Sim_D4: Boxes programmed: 2, failed: 0\n"
                                  "In all, 4 lanes: boxes programmed: 6, failed: 1\n"),
              result.out.constData());
+}
+
+// A lane stays with the adapter it found, whatever becomes of the name it found it by: it never
+// reaches the adapter that name is given to next, and goes on when the name goes while another
+// still reaches its adapter. Each box is programmed once.
+void TestCliBench::laneStaysWithItsAdapter_data()
+{
+    QTest::addColumn<bool>("secondLink");
+    QTest::addColumn<bool>("pointedElsewhere");
+    QTest::addColumn<QList<int>>("firstUploads");
+    QTest::addColumn<QList<int>>("otherUploads");
+    QTest::addColumn<QByteArray>("tally");
+    QTest::newRow("its link removed, another left")
+        << true << false << QList<int>{1, 1} << QList<int>{0}
+        << QByteArray("ADAPTERS/lane1: Boxes programmed: 2, failed: 0\n"
+                      "In all, 1 lane: boxes programmed: 2, failed: 0\n");
+    QTest::newRow("its link pointed elsewhere, another left")
+        << true << true << QList<int>{1, 1} << QList<int>{1, 1}
+        << QByteArray("ADAPTERS/lane1: Boxes programmed: 2, failed: 0\n"
+                      "ADAPTERS/lane1: Boxes programmed: 2, failed: 0\n"
+                      "In all, 2 lanes: boxes programmed: 4, failed: 0\n");
+    QTest::newRow("its only link pointed elsewhere")
+        << false << true << QList<int>{1} << QList<int>{1, 1}
+        << QByteArray("ADAPTERS/lane1: Boxes programmed: 1, failed: 0\n"
+                      "ADAPTERS/lane1: Boxes programmed: 2, failed: 0\n"
+                      "In all, 2 lanes: boxes programmed: 3, failed: 0\n");
+}
+
+void TestCliBench::laneStaysWithItsAdapter()
+{
+    QFETCH(bool, secondLink);
+    QFETCH(bool, pointedElsewhere);
+    QFETCH(QList<int>, firstUploads);
+    QFETCH(QList<int>, otherUploads);
+    QFETCH(QByteArray, tally);
+    CliFixture f;
+    auto first = f.addBox(5, boxesInTurn());
+    auto other = f.addBox(6, boxesInTurn());
+    QVERIFY(first && other);
+    const QString adapters = f.tempPath("adapters");
+    QVERIFY(plugIn(adapters, "lane1", *first));
+    if (secondLink)
+        QVERIFY(plugIn(adapters, "lane2", *first));
+    QSignalSpy programmed(first.get(), &SimulatedBox::uploadCompleted);
+    auto process = f.start({"upload", fixture("worked-example.qxc"), "--wait", "--all", "-p",
+                            adapters + "/lane*", "--count", "2"});
+    QVERIFY(programmed.wait(kChildLimitMs));
+    const QString link = adapters + "/lane1";
+    if (pointedElsewhere)
+        QVERIFY(repoint(link, other->devicePath()));
+    else
+        QVERIFY(QFile::remove(link));
+    const CliResult result = CliFixture::finish(*process);
+    QCOMPARE(result.status, 0);
+    QCOMPARE(first->uploadsPerBox(), firstUploads);
+    QCOMPARE(other->uploadsPerBox(), otherUploads);
+    QCOMPARE(result.err.contains("the adapter has gone; the lane ends\n"), !secondLink);
+    tally.replace("ADAPTERS", adapters.toLocal8Bit());
+    QVERIFY2(result.out.endsWith(tally), result.out.constData());
+}
+
+// A bench runs for days with adapters coming and going: a lane that had no box leaves nothing
+// behind but its count.
+void TestCliBench::lanesThatDidNothingLeaveOnlyTheirCount_data()
+{
+    QTest::addColumn<int>("emptyLanes");
+    QTest::addColumn<QByteArray>("inAll");
+    QTest::newRow("one lane") << 0
+                              << QByteArray("In all, 1 lane: boxes programmed: 1, failed: 0\n");
+    QTest::newRow("three without a box before it")
+        << 3 << QByteArray("In all, 4 lanes: boxes programmed: 1, failed: 0\n");
+}
+
+void TestCliBench::lanesThatDidNothingLeaveOnlyTheirCount()
+{
+    QFETCH(int, emptyLanes);
+    QFETCH(QByteArray, inAll);
+    CliFixture f;
+    SimulatorOptions silent;
+    silent.answerSync = false;
+    auto idle = f.addBox(5, silent);
+    auto box = f.addBox(6);
+    QVERIFY(idle && box);
+    const QString adapters = f.tempPath("adapters");
+    QVERIFY(QDir().mkpath(adapters));
+    auto process = f.start({"upload", fixture("worked-example.qxc"), "--wait", "--all", "-p",
+                            adapters + "/usb-*", "--count", "1"});
+    QByteArray err;
+    for (int lane = 1; lane <= emptyLanes; ++lane) {
+        QVERIFY(plugIn(adapters, "usb-Idle", *idle));
+        QVERIFY(waitForErr(*process, err, "a new lane on", lane));
+        QVERIFY(QFile::remove(adapters + "/usb-Idle"));
+        QVERIFY(waitForErr(*process, err, "the adapter has gone; the lane ends\n", lane));
+    }
+    QVERIFY(plugIn(adapters, "usb-Box", *box));
+    const CliResult result = CliFixture::finish(*process);
+    QCOMPARE(result.status, 0);
+    QCOMPARE(box->uploadsPerBox(), QList<int>{1});
+    QVERIFY2(!result.out.contains("usb-Idle"), result.out.constData());
+    QVERIFY2(result.out.endsWith(adapters.toLocal8Bit() +
+                                 "/usb-Box: Boxes programmed: 1, failed: 0\n" + inAll),
+             result.out.constData());
+}
+
+// A wildcard takes what the ports listing would show as a serial port, and nothing else its
+// pattern covers.
+void TestCliBench::wildcardTakesSerialPortsOnly_data()
+{
+    QTest::addColumn<QString>("beside");
+    QTest::newRow("a plain file") << "file";
+    QTest::newRow("a pipe") << "pipe";
+    QTest::newRow("a link to /dev/null") << "/dev/null";
+    QTest::newRow("a link to the controlling terminal") << "/dev/tty";
+    QTest::newRow("a link to the pseudo-terminal master") << "/dev/ptmx";
+}
+
+void TestCliBench::wildcardTakesSerialPortsOnly()
+{
+    QFETCH(QString, beside);
+    CliFixture f;
+    auto box = f.addBox(5);
+    QVERIFY(box);
+    const QString adapters = f.tempPath("adapters");
+    QVERIFY(plugIn(adapters, "lane0", *box));
+    const QString other = adapters + "/lane1";
+    if (beside == "file")
+        QVERIFY(writeBytes(other, "no port\n"));
+    else if (beside == "pipe")
+        QCOMPARE(::mkfifo(QFile::encodeName(other).constData(), 0600), 0);
+    else
+        QVERIFY(QFile::link(beside, other));
+    const CliResult result =
+        f.run({"upload", fixture("worked-example.qxc"), "-p", adapters + "/lane*", "--all"});
+    QCOMPARE(result.status, 0);
+    QVERIFY2(!result.err.contains("lane1"), result.err.constData());
+    QCOMPARE(box->uploadsPerBox(), QList<int>{1});
 }
 
 // An adapter whose driver holds each byte back: the simulator's reply delay stands for it, and

@@ -3,6 +3,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 // Uploads through the real QSerialPort over a pseudo-terminal to a simulated box.
+#include "link/devicenode.h"
 #include "link/serialport.h"
 #include "link/upload.h"
 #include "model/elements.h"
@@ -117,6 +118,7 @@ private slots:
     void theProgramWaitsHalfASecond();
     void portHeldByAnotherOpener();
     void portThatDoesNotExist();
+    void boundToItsDeviceNode();
     void unknownBaudRateSendsNothing();
     void staleInputDroppedOnOpen();
     void secondStartRefused();
@@ -433,6 +435,34 @@ void TestUpload::portThatDoesNotExist()
     QVERIFY(m_run->outcomes.first().failure->number != 8005);
     QVERIFY(m_run->outcomes.first().failure->number != 8012);
     QVERIFY(m_run->outcomes.first().failure->description.contains("COM5"));
+}
+
+// Bound to the device node it found, an upload never reaches the box its port's name is given to
+// next, and reaches its own again once the name is back.
+void TestUpload::boundToItsDeviceNode()
+{
+    QVERIFY(startBox());
+    auto next = m_links->addBox(kBoxPort + 1);
+    QVERIFY(next);
+    const auto node = deviceNodeAt(m_box->devicePath());
+    QVERIFY(node);
+    m_run->upload.bindToNode(node);
+    const QString link = m_box->linkPath();
+    const auto pointAt = [&link](const QString &device) {
+        return QFile::remove(link) && QFile::link(device, link);
+    };
+    QVERIFY(pointAt(next->devicePath()));
+    UPLOAD(Configuration{});
+    QCOMPARE(m_run->outcomes.first().kind, Kind::Error);
+    QCOMPARE(m_run->outcomes.first().failure->number,
+             kPortErrorBase + QSerialPort::DeviceNotFoundError);
+    QVERIFY(next->received().isEmpty());
+
+    QVERIFY(pointAt(m_box->devicePath()));
+    m_run->outcomes.clear();
+    UPLOAD(Configuration{});
+    QCOMPARE(m_run->outcomes.first().kind, Kind::Success);
+    QVERIFY(next->received().isEmpty());
 }
 
 void TestUpload::unknownBaudRateSendsNothing()
