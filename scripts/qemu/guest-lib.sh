@@ -96,14 +96,18 @@ for line in sys.stdin:
 # Starts Debian's udevd from the cache's unpacked package with the rules that name serial
 # devices and give them to dialout, and has it handle the devices there are.
 start_udev() {
-  export LD_LIBRARY_PATH=$UDEV/usr/lib/x86_64-linux-gnu/systemd
   mkdir -p /run/udev/rules.d
   cp "$UDEV/lib/udev/rules.d/50-udev-default.rules" "$UDEV/lib/udev/rules.d/60-serial.rules" \
      /run/udev/rules.d/
   # udevadm is udevd by that name; the package's link to it points into the guest's own root.
   mkdir -p /run/udev-bin
   ln -sf "$UDEV/bin/udevadm" /run/udev-bin/systemd-udevd
-  /run/udev-bin/systemd-udevd --daemon || return 1
-  "$UDEV/bin/udevadm" trigger --action=add
-  "$UDEV/bin/udevadm" settle -t 30
+  LD_LIBRARY_PATH=$UDEV/usr/lib/x86_64-linux-gnu/systemd /run/udev-bin/systemd-udevd --daemon ||
+    return 1
+  udevadm trigger --action=add
+  udevadm settle -t 30
+}
+# Debian's udevadm from the cache, with the systemd library it was built with.
+udevadm() {
+  LD_LIBRARY_PATH=$UDEV/usr/lib/x86_64-linux-gnu/systemd "$UDEV/bin/udevadm" "$@"
 }
