@@ -83,15 +83,16 @@ wait_line() {
   done
   return 1
 }
-# The field $2 of the entry for device $1 in `ports --json` on standard input ("null" for none).
-port_field() {
+# The fields $2... of the entry for device $1 in `ports --json` on standard input, each
+# followed by a blank ("null" for none).
+port_fields() {
   python3 -c '
 import json, sys
 for line in sys.stdin:
     port = json.loads(line)
     if port["device"] == sys.argv[1]:
-        print("null" if port.get(sys.argv[2]) is None else port[sys.argv[2]])
-' "$1" "$2"
+        print("".join("%s " % ("null" if port.get(f) is None else port[f]) for f in sys.argv[2:]))
+' "$@"
 }
 # Starts Debian's udevd from the cache's unpacked package with the rules that name serial
 # devices and give them to dialout, and has it handle the devices there are.
@@ -104,8 +105,9 @@ start_udev() {
   ln -sf "$UDEV/bin/udevadm" /run/udev-bin/systemd-udevd
   LD_LIBRARY_PATH=$UDEV/usr/lib/x86_64-linux-gnu/systemd /run/udev-bin/systemd-udevd --daemon ||
     return 1
-  udevadm trigger --action=add
-  udevadm settle -t 30
+  # The adapters plugged before it: every other device would keep a slow guest busy.
+  udevadm trigger --action=add --subsystem-match=tty --sysname-match='ttyUSB*'
+  udevadm settle -t 60 || udevadm settle -t 60
 }
 # Debian's udevadm from the cache, with the systemd library it was built with.
 udevadm() {
