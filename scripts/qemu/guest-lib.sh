@@ -2,7 +2,7 @@
 #
 # SPDX-License-Identifier: GPL-3.0-or-later
 
-# Sourced by every command the host runs in the guest (RUN, CLI and FIX are set).
+# Sourced by every command the host runs in the guest (RUN, CLI, FIX, UDEV and BUILD are set).
 # The agent runs in a chroot (PID 1 is the initramfs' init): udevadm would refuse to work.
 export SYSTEMD_IGNORE_CHROOT=1
 now() { date +%s.%N; }
