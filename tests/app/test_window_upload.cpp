@@ -4,8 +4,9 @@
 
 // The whole program uploading from its windows to boxes on real COM ports, as on Windows: the
 // simulated boxes play on Linux pseudo-terminals, which Windows has not, so whoever runs this
-// starts them and maps their COM numbers (scripts/test-windows does, under Wine; scripts/test-qemu
-// puts them behind a guest's USB adapters) and compares what each box received. The COM numbers come from the environment:
+// starts them and maps their COM numbers (scripts/test-windows does, under Wine;
+// scripts/test-qemu puts them behind a guest's USB adapters) and compares what each box
+// received. The COM numbers come from the environment:
 //   QX40_TEST_BOX         a box that answers
 //   QX40_TEST_SILENT_BOX  a box that never answers the sync byte
 //   QX40_TEST_STOPPING_BOX a box that stops answering after a few bytes
