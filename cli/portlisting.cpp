@@ -14,7 +14,7 @@ namespace qx40::cli {
 namespace {
 QJsonValue latencyOrNull(const QString &device)
 {
-    const auto latency = latencyTimerMs(device);
+    const auto latency = uploadLatencyMs(device);
     return latency ? QJsonValue(*latency) : QJsonValue(QJsonValue::Null);
 }
 
@@ -59,7 +59,7 @@ QString portLine(const ListedPort &port)
     if (!port.probed)
         return port.probe.device + gap + notOpenedText();
     const QString why = isFree(port) ? QString() : gap + reason(port);
-    const auto latency = latencyTimerMs(port.probe.device);
+    const auto latency = uploadLatencyMs(port.probe.device);
     const QString held = latency ? QStringLiteral("  latency %1 ms").arg(*latency) : QString();
     if (!port.comPort)
         return port.probe.device + gap + availabilityText(port.probe.result) + why + held;

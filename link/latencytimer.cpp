@@ -5,6 +5,7 @@
 #include "link/latencytimer.h"
 
 #include "link/portnames.h"
+#include "link/sysfs.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -52,12 +53,17 @@ std::optional<int> latencyTimerMs(const QString &device)
     return std::nullopt;
 }
 
+std::optional<int> uploadLatencyMs(const QString &device)
+{
+    // A program cannot change the driver's setting on Windows.
+    return latencyTimerMs(device);
+}
+
 #else
 
 QString latencyTimerPath(const QString &device)
 {
-    const QString root = qEnvironmentVariable("QX40_SYSFS_ROOT", QStringLiteral("/sys"));
-    return root + QStringLiteral("/bus/usb-serial/devices/") +
+    return sysfsRoot() + QStringLiteral("/bus/usb-serial/devices/") +
            QFileInfo(deviceAtPath(device)).fileName() + QStringLiteral("/latency_timer");
 }
 
@@ -69,6 +75,15 @@ std::optional<int> latencyTimerMs(const QString &device)
     bool ok = false;
     const int ms = timer.readAll().trimmed().toInt(&ok);
     return ok ? std::optional(ms) : std::nullopt;
+}
+
+std::optional<int> uploadLatencyMs(const QString &device)
+{
+    const std::optional<int> timer = latencyTimerMs(device);
+    // ftdi_sio holds bytes back 1 ms in low-latency mode, whatever its timer says at rest.
+    if (timer && usbSerialDriver(device) == QLatin1String("ftdi_sio"))
+        return 1;
+    return timer;
 }
 
 #endif

@@ -19,6 +19,11 @@ inline constexpr int kLatencyWorthSayingMs = 2;
 // it takes this long more per byte.
 std::optional<int> latencyTimerMs(const QString &device);
 
+// What an upload through device waits for each reply, as far as its driver tells: the latency
+// timer, but 1 ms where the driver lowers it while the port is open in low-latency mode, which
+// the upload asks for (Linux's ftdi_sio does). A port listing gives this, not the timer at rest.
+std::optional<int> uploadLatencyMs(const QString &device);
+
 // The file that holds it on Linux (/sys/bus/usb-serial/devices/ttyUSB0/latency_timer), empty
 // on Windows. Below QX40_SYSFS_ROOT instead of /sys where that is set, as the tests set it.
 QString latencyTimerPath(const QString &device);

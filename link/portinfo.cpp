@@ -4,6 +4,8 @@
 
 #include "link/portinfo.h"
 
+#include "link/sysfs.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QSerialPortInfo>
@@ -75,9 +77,27 @@ QList<PortDetails> systemPorts(const QString &byIdFolder)
         port.serialNumber = info.serialNumber();
         port.manufacturer = info.manufacturer();
         port.description = info.description();
-        ports.append(port);
+        ports.append(withSysfsIdentity(port));
     }
     return ports;
+}
+
+PortDetails withSysfsIdentity(PortDetails port)
+{
+#ifndef Q_OS_WIN
+    if (port.vendorId && port.productId && !port.serialNumber.isEmpty())
+        return port;
+    const std::optional<UsbIdentity> usb = sysfsUsbIdentity(port.device);
+    if (!usb)
+        return port;
+    if (!port.vendorId)
+        port.vendorId = usb->vendorId;
+    if (!port.productId)
+        port.productId = usb->productId;
+    if (port.serialNumber.isEmpty())
+        port.serialNumber = usb->serialNumber;
+#endif
+    return port;
 }
 
 PortDetails detailsOf(const QString &device, const QList<PortDetails> &ports,
@@ -94,7 +114,7 @@ PortDetails detailsOf(const QString &device, const QList<PortDetails> &ports,
     PortDetails unlisted;
     unlisted.device = device;
     unlisted.byIdLink = byIdLink(device, byIdFolder);
-    return unlisted;
+    return withSysfsIdentity(unlisted);
 }
 
 QList<PortDetails> portsBeyond(const QList<PortDetails> &ports, const QStringList &devices)

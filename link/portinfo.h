@@ -34,7 +34,12 @@ QString byIdLink(const QString &device, const QString &folder = defaultByIdFolde
 // built-in port only when the hardware behind it is real.
 QList<PortDetails> systemPorts(const QString &byIdFolder = defaultByIdFolder());
 
-// device's entry in ports; for a device the system does not list, only its by-id link.
+// port with what udev's database did not give of its USB identity taken from sysfs (Linux), so
+// that an adapter is known by its ids and serial number where no udev runs.
+PortDetails withSysfsIdentity(PortDetails port);
+
+// device's entry in ports; for a device the system does not list, its by-id link and what sysfs
+// knows of it.
 PortDetails detailsOf(const QString &device, const QList<PortDetails> &ports,
                       const QString &byIdFolder = defaultByIdFolder());
 

@@ -82,7 +82,7 @@ void CommPortNum::addEntry(const PortEntry &entry)
     const int index = m_portList->count();
     m_portList->addItem(portEntryText(entry));
     QString tooltip = portEntryDetails(entry);
-    const auto latency = latencyTimerMs(entry.probe.device);
+    const auto latency = uploadLatencyMs(entry.probe.device);
     if (latency && *latency > kLatencyWorthSayingMs)
         tooltip += QLatin1Char('\n') + adapterLatencyText(*latency);
     m_portList->setItemData(index, tooltip, Qt::ToolTipRole);

@@ -4,8 +4,9 @@
 
 // The whole program uploading from its windows to boxes on real COM ports, as on Windows: the
 // simulated boxes play on Linux pseudo-terminals, which Windows has not, so whoever runs this
-// starts them and maps their COM numbers (scripts/test-windows does, under Wine) and compares
-// what each box received. The COM numbers come from the environment:
+// starts them and maps their COM numbers (scripts/test-windows does, under Wine;
+// scripts/test-qemu puts them behind a guest's USB adapters) and compares what each box
+// received. The COM numbers come from the environment:
 //   QX40_TEST_BOX         a box that answers
 //   QX40_TEST_SILENT_BOX  a box that never answers the sync byte
 //   QX40_TEST_STOPPING_BOX a box that stops answering after a few bytes
@@ -33,8 +34,13 @@ constexpr int kFailureReplyTimeout = 2000;
 constexpr int kUploadEndMs = 120000;
 
 // The colour that covers most of a widget as drawn: a button's face, whatever its caption.
+// Windows' own style paints it flat; elsewhere (the offscreen platform in a Linux guest) the
+// style shades the palette's colour, which is then the face compared.
 QColor drawnFace(QWidget *widget)
 {
+#ifndef Q_OS_WIN
+    return widget->palette().color(QPalette::Button);
+#endif
     const QImage image = widget->grab().toImage();
     QHash<QRgb, int> counts;
     for (int y = 0; y < image.height(); ++y) {

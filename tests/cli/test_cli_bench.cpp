@@ -1118,6 +1118,13 @@ void TestCliBench::latencyIsShownAndWarnedOf()
     const CliResult quick = f.run({"upload", file, "-p", "5"});
     QCOMPARE(quick.status, 0);
     QVERIFY(!quick.err.contains("latency"));
+
+    // Served by ftdi_sio, which holds bytes 1 ms while the upload has the port in low-latency
+    // mode: the listing gives what an upload gets, not the timer at rest.
+    QVERIFY(writeBytes(timer, "16\n"));
+    QVERIFY(QDir().mkpath(sysfs + "/bus/usb-serial/drivers/ftdi_sio"));
+    QVERIFY(QFile::link("../../drivers/ftdi_sio", QFileInfo(timer).path() + "/driver"));
+    QVERIFY(f.run({"ports"}).out.contains(box->devicePath().toLocal8Bit() + "  latency 1 ms\n"));
 }
 
 QTEST_GUILESS_MAIN(TestCliBench)
