@@ -36,6 +36,8 @@ void showUploadButtonState(QPushButton *button, UploadButtonState state)
         const QColor face = failed ? QColor(255, 0, 0) : QColor(0, 255, 0);
         palette = button->palette();
         palette.setColor(QPalette::Button, face);
+        // Both faces are bright on every desktop; a dark desktop's light caption would vanish.
+        palette.setColor(QPalette::ButtonText, Qt::black);
         meaning = failed ? QStringLiteral("upload failed") : QStringLiteral("upload in progress");
         if (styleIgnoresButtonColour())
             faceSheet =
