@@ -13,6 +13,7 @@
 #include <QApplication>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QStyleFactory>
 #include <QStyleHints>
 #include <QTest>
@@ -74,12 +75,18 @@ void applyPalette(Palette palette)
     case Palette::Platform:
         QApplication::setPalette(QPalette());
         break;
-    case Palette::DarkScheme:
+    case Palette::DarkScheme: {
 #if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
-        QGuiApplication::styleHints()->setColorScheme(Qt::ColorScheme::Dark);
+        QStyleHints *hints = QGuiApplication::styleHints();
+        QSignalSpy changed(hints, &QStyleHints::colorSchemeChanged);
+        hints->setColorScheme(Qt::ColorScheme::Dark);
+        // A theme that takes the request may answer from the event loop.
+        if (hints->colorScheme() != Qt::ColorScheme::Dark)
+            changed.wait(1000);
         QApplication::setPalette(QPalette());
 #endif
         break;
+    }
     }
 }
 
