@@ -6,6 +6,7 @@
 
 #include "ui/backdrop.h"
 #include "ui/layout.h"
+#include "ui/windowlook.h"
 #include "ui/windowopening.h"
 
 #include <QCloseEvent>
@@ -41,9 +42,7 @@ ConfigurationView::ConfigurationView(QWidget *parent) : ModelessDialog(parent, Q
     m_closeButton->setObjectName(QStringLiteral("CloseButton"));
     m_closeButton->setAccessibleName(QStringLiteral("Close"));
     m_closeButton->setFont(uiFont(8.25, true));
-    QPalette white = m_closeButton->palette();
-    white.setColor(QPalette::Button, Qt::white);
-    m_closeButton->setPalette(white);
+    makeWhite(m_closeButton);
     // A default button is drawn as a focused one, so that the focus could not be seen to
     // leave it; Return on it still closes the window (keyPressEvent).
     m_closeButton->setAutoDefault(false);

@@ -67,6 +67,10 @@ HelpForm::HelpForm(QWidget *parent) : ModelessDialog(parent, Qt::Window)
     m_helpText->setFrameShape(QFrame::NoFrame);
     m_helpText->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_helpText->viewport()->setAutoFillBackground(false);
+    // Its text lies on the light backdrop, not on the palette's base.
+    QPalette ink = m_helpText->palette();
+    ink.setColor(QPalette::Text, Qt::black);
+    m_helpText->setPalette(ink);
     m_helpText->document()->setDocumentMargin(0);
     place(m_helpText, 12, 6, 492, 402);
 

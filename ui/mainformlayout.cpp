@@ -10,6 +10,7 @@
 #include "ui/layout.h"
 #include "ui/serialstringedit.h"
 #include "ui/toolbaricons.h"
+#include "ui/windowlook.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -34,16 +35,13 @@ void name(QWidget *control, const char *objectName, const QString &accessibleNam
     control->setAccessibleName(accessibleName);
 }
 
-QLabel *makeLabel(QWidget *parent, const char *objectName, const QString &text, const QFont &font,
-                  const QColor &background)
+QLabel *makeLabel(QWidget *parent, const char *objectName, const QString &text, const QFont &font)
 {
     auto *label = new QLabel(text, parent);
     name(label, objectName, text);
     label->setFont(font);
     label->setAutoFillBackground(true);
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::Window, background);
-    label->setPalette(palette);
+    setLayoutColour(label, QPalette::Window, kWindowGrey, QPalette::WindowText);
     return label;
 }
 
@@ -82,14 +80,12 @@ void MainForm::buildControls()
 
     const QFont labelFont = uiFont(kLabelPoints, true);
     // resetToNewConfiguration gives the value labels their captions.
-    m_modelNameLabel =
-        makeLabel(area, "NameLabel", QString(), uiFont(kNamePoints, true), kWindowGrey);
+    m_modelNameLabel = makeLabel(area, "NameLabel", QString(), uiFont(kNamePoints, true));
     place(m_modelNameLabel, 16, 72, 111, 20);
-    m_versionLabel = makeLabel(area, "VersionLabel", QString(), QApplication::font(), kWindowGrey);
+    m_versionLabel = makeLabel(area, "VersionLabel", QString(), QApplication::font());
     place(m_versionLabel, 16, 95, 111, 17);
 
-    m_baudRateCaption =
-        makeLabel(area, "BaudRateLabel", QStringLiteral("Baud Rate"), labelFont, kWindowGrey);
+    m_baudRateCaption = makeLabel(area, "BaudRateLabel", QStringLiteral("Baud Rate"), labelFont);
     place(m_baudRateCaption, 24, 136, 85, 17);
     m_baudRateList =
         makeList(area, "BaudRate", QStringLiteral("Baud Rate"),
@@ -97,8 +93,8 @@ void MainForm::buildControls()
     place(m_baudRateList, 104, 134, 77, 21);
     m_baudRateCaption->setBuddy(m_baudRateList);
 
-    m_actionCaption = makeLabel(area, "KeypadButtonsLabel", QStringLiteral("Action String"),
-                                labelFont, kWindowGrey);
+    m_actionCaption =
+        makeLabel(area, "KeypadButtonsLabel", QStringLiteral("Action String"), labelFont);
     place(m_actionCaption, 40, 176, 88, 16);
     m_actionList = makeList(area, "ButtonCombo", QStringLiteral("Action String"),
                             QStringLiteral("Choose the command you want to edit"));
@@ -106,8 +102,10 @@ void MainForm::buildControls()
     m_actionCaption->setBuddy(m_actionList);
 
     m_startupConditionCaption =
-        makeLabel(area, "LabelStartupString", QStringLiteral("Send Startup String"), labelFont,
-                  QApplication::palette().color(QPalette::Button));
+        makeLabel(area, "LabelStartupString", QStringLiteral("Send Startup String"), labelFont);
+    // On the desktop's button face, and so in its ink, whichever palette is current.
+    m_startupConditionCaption->setBackgroundRole(QPalette::Button);
+    m_startupConditionCaption->setForegroundRole(QPalette::ButtonText);
     place(m_startupConditionCaption, 241, 176, 135, 22);
     m_startupConditionCaption->hide();
     m_startupConditionList =
@@ -149,18 +147,17 @@ void MainForm::buildControls()
     place(m_serialString, 34, 235, 553, 132);
 
     QFont boldItalic = uiFont(kLabelPoints, true, true);
-    m_stringLengthCaption = makeLabel(area, "StringLengthLabel", QStringLiteral("String Length:"),
-                                      boldItalic, kWindowGrey);
+    m_stringLengthCaption =
+        makeLabel(area, "StringLengthLabel", QStringLiteral("String Length:"), boldItalic);
     place(m_stringLengthCaption, 32, 384, 129, 17);
-    m_stringLengthValue = makeLabel(area, "StringLengthLbl", QString(), boldItalic, kWindowGrey);
+    m_stringLengthValue = makeLabel(area, "StringLengthLbl", QString(), boldItalic);
     place(m_stringLengthValue, 136, 384, 71, 17);
 
     m_percentCaption =
-        makeLabel(area, "PercentLabel", QStringLiteral("Percent Complete"), labelFont, kWindowGrey);
+        makeLabel(area, "PercentLabel", QStringLiteral("Percent Complete"), labelFont);
     place(m_percentCaption, 24, 440, 127, 22);
     m_percentCaption->hide();
-    m_percentValue =
-        makeLabel(area, "PercentageLabel", QStringLiteral("0 %"), labelFont, kWindowGrey);
+    m_percentValue = makeLabel(area, "PercentageLabel", QStringLiteral("0 %"), labelFont);
     place(m_percentValue, 160, 440, 76, 16);
     m_percentValue->hide();
 

@@ -16,18 +16,7 @@ public:
     QMessageBox::StandardButton show(QWidget *parent, const Box &box) override
     {
         QMessageBox message(parent);
-        message.setWindowTitle(box.title);
-        // Names come from the user and the file system: "<b>x" is a name, not markup.
-        message.setTextFormat(Qt::PlainText);
-        message.setText(box.text);
-        message.setIcon(QMessageBox::NoIcon);
-        if (box.buttons == Buttons::YesNoCancel) {
-            message.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
-            message.setDefaultButton(QMessageBox::Yes);
-            message.setEscapeButton(QMessageBox::Cancel);
-        } else {
-            message.setStandardButtons(QMessageBox::Ok);
-        }
+        setUpMessageBox(message, box);
         const int answer = message.exec();
         return answer == QMessageBox::Yes || answer == QMessageBox::No || answer == QMessageBox::Ok
                    ? QMessageBox::StandardButton(answer)
@@ -39,6 +28,22 @@ RealMessageBoxes g_real;
 MessageBoxes *g_current = &g_real;
 
 } // namespace
+
+void setUpMessageBox(QMessageBox &message, const MessageBoxes::Box &box)
+{
+    message.setWindowTitle(box.title);
+    // Names come from the user and the file system: "<b>x" is a name, not markup.
+    message.setTextFormat(Qt::PlainText);
+    message.setText(box.text);
+    message.setIcon(QMessageBox::NoIcon);
+    if (box.buttons == MessageBoxes::Buttons::YesNoCancel) {
+        message.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+        message.setDefaultButton(QMessageBox::Yes);
+        message.setEscapeButton(QMessageBox::Cancel);
+    } else {
+        message.setStandardButtons(QMessageBox::Ok);
+    }
+}
 
 MessageBoxes &MessageBoxes::current()
 {

@@ -36,6 +36,9 @@ public:
 };
 
 // An OK box; the title defaults to the application title, the model name.
+// Gives a box the real boxes' title, plain text, buttons and default: as the user sees it.
+void setUpMessageBox(QMessageBox &message, const MessageBoxes::Box &box);
+
 void showMessage(QWidget *parent, const QString &text, const QString &title = QString());
 // A Yes/No/Cancel box without icon, Yes the default.
 QMessageBox::StandardButton askYesNoCancel(QWidget *parent, const QString &title,

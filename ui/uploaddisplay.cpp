@@ -7,29 +7,16 @@
 #include "config/document.h"
 #include "texts/percenttext.h"
 #include "ui/captions.h"
+#include "ui/uploadbutton.h"
 #include "ui/usermessages.h"
 
 #include <QApplication>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QStyle>
 #include <QTimer>
 
 namespace qx40 {
-
-namespace {
-
-// Windows' own style draws push buttons as the system does and ignores the palette's button
-// colour; there a style sheet paints the face, and only while it is coloured. The application's
-// style, not the button's: a button with a style sheet has a style of its own.
-bool styleIgnoresButtonColour()
-{
-    return QApplication::style()->name().compare(QLatin1String("windowsvista"),
-                                                 Qt::CaseInsensitive) == 0;
-}
-
-} // namespace
 
 UploadDisplay::UploadDisplay(Document &document, const Controls &controls, QWidget *window,
                              const UploadTimings &timings)
@@ -87,7 +74,7 @@ void UploadDisplay::startUpload()
     // A port that did not open is reported next, before the button ever turns green.
     if (!m_upload.isPortOpen())
         return;
-    showButtonState(ButtonState::Uploading);
+    showUploadButtonState(m_ui.uploadButton, UploadButtonState::Uploading);
     m_ui.percentCaption->show();
     setCaption(m_ui.percentValue, QStringLiteral("0 %"));
     m_ui.percentValue->show();
@@ -115,36 +102,10 @@ void UploadDisplay::onUploadFinished(const UploadOutcome &outcome)
     // The full count shows behind the message of success.
     if (outcome.kind == UploadOutcome::Kind::Success)
         refreshProgress();
-    showUploadOutcome(m_window, outcome, [this] { showButtonState(ButtonState::Failed); });
+    showUploadOutcome(m_window, outcome, [this] {
+        showUploadButtonState(m_ui.uploadButton, UploadButtonState::Failed);
+    });
     endUpload();
-}
-
-void UploadDisplay::showButtonState(ButtonState state)
-{
-    QPushButton *button = m_ui.uploadButton;
-    // Idle: the button face the style gives, and the tooltip describes the button.
-    QPalette palette;
-    QString meaning;
-    QString faceSheet;
-    if (state != ButtonState::Idle) {
-        const bool failed = state == ButtonState::Failed;
-        const QColor face = failed ? QColor(255, 0, 0) : QColor(0, 255, 0);
-        palette = button->palette();
-        palette.setColor(QPalette::Button, face);
-        meaning = failed ? QStringLiteral("upload failed") : QStringLiteral("upload in progress");
-        if (styleIgnoresButtonColour())
-            faceSheet =
-                QStringLiteral("QPushButton { background-color: %1; border: 1px solid %2; }")
-                    .arg(face.name(), palette.color(QPalette::Shadow).name());
-    }
-    setCaption(button,
-               state == ButtonState::Idle ? QStringLiteral("Upload") : QStringLiteral("Uploading"));
-    // Taking a style sheet away puts back the palette the button had when it was set: the
-    // palette comes after it.
-    button->setStyleSheet(faceSheet);
-    button->setPalette(palette);
-    // The colour alone would not reach a screen reader.
-    button->setAccessibleDescription(meaning);
 }
 
 void UploadDisplay::endUpload()
@@ -154,7 +115,7 @@ void UploadDisplay::endUpload()
     m_ui.progressBar->hide();
     m_ui.percentCaption->hide();
     m_ui.percentValue->hide();
-    showButtonState(ButtonState::Idle);
+    showUploadButtonState(m_ui.uploadButton, UploadButtonState::Idle);
     QApplication::restoreOverrideCursor();
     m_uploading = false;
     emit ended();

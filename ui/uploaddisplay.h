@@ -57,13 +57,9 @@ private slots:
     void refreshProgress();
 
 private:
-    // The button's colour and what it means.
-    enum class ButtonState { Idle, Uploading, Failed };
-
     void setProgressTotal();
     void onUploadSynchronised();
     void onUploadFinished(const UploadOutcome &outcome);
-    void showButtonState(ButtonState state);
     void endUpload();
 
     const Controls m_ui;

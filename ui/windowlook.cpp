@@ -8,7 +8,6 @@
 
 #include <QLabel>
 #include <QLinearGradient>
-#include <QPalette>
 #include <QWidget>
 
 namespace qx40 {
@@ -30,9 +29,7 @@ void setUpFixedWindow(QWidget *window, const QString &caption, QSize clientAt96D
     gradient.setCoordinateMode(QGradient::ObjectMode);
     gradient.setColorAt(0, QColor(236, 241, 247));
     gradient.setColorAt(1, QColor(196, 210, 228));
-    QPalette palette = window->palette();
-    palette.setBrush(QPalette::Window, gradient);
-    window->setPalette(palette);
+    setLayoutColour(window, QPalette::Window, gradient, QPalette::WindowText);
     window->setAutoFillBackground(true);
 }
 
@@ -50,9 +47,17 @@ void setUpControl(QWidget *control, const char *name, qreal points, const QRect 
 
 void makeWhite(QWidget *control)
 {
+    setLayoutColour(control, QPalette::Button, Qt::white, QPalette::ButtonText);
+    // A list's caption is drawn in the text role.
+    setLayoutColour(control, QPalette::Base, Qt::white, QPalette::Text);
+}
+
+void setLayoutColour(QWidget *control, QPalette::ColorRole background, const QBrush &brush,
+                     QPalette::ColorRole text)
+{
     QPalette palette = control->palette();
-    palette.setColor(QPalette::Button, Qt::white);
-    palette.setColor(QPalette::Base, Qt::white);
+    palette.setBrush(background, brush);
+    palette.setColor(text, Qt::black);
     control->setPalette(palette);
 }
 

@@ -7,6 +7,7 @@
 #include "ui/layout.h"
 
 #include <QFont>
+#include <QPalette>
 #include <QRect>
 #include <QSize>
 #include <QString>
@@ -29,5 +30,10 @@ void setUpControl(QWidget *control, const char *name, qreal points, const QRect 
 
 // White list or button faces.
 void makeWhite(QWidget *control);
+
+// Fills the control's background role with one of the layout's own colours, which are light on
+// every desktop, and draws its text role in black: the palette's ink turns light on a dark one.
+void setLayoutColour(QWidget *control, QPalette::ColorRole background, const QBrush &brush,
+                     QPalette::ColorRole text);
 
 } // namespace qx40
