@@ -44,10 +44,13 @@ std::optional<Failure> SerialPort::open(const QString &device, qint32 baudRate)
         m_port.clearError();
         return error;
     }
+#ifdef Q_OS_UNIX
+    // Windows has no device nodes, so a port there is never bound to one.
     if (m_node && deviceNodeOf(m_port.handle()) != m_node) {
         m_port.close();
         return anotherDevice(device);
     }
+#endif
     m_port.clear();
     ++m_openCount;
     m_lowLatency.enable(m_port.handle());
