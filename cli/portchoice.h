@@ -17,9 +17,9 @@ namespace qx40::cli {
 // A port as the user named it: a COM number, a device path or a selector.
 struct PortChoice
 {
-    QString name;    // "COM3", or the path or selector as given
-    int comPort = 0; // 0 for a path
-    std::optional<PortSelector> selector;
+    QString name;                           // "COM3", or the path or selector as given
+    int comPort = 0;                        // 0 for a path
+    std::optional<PortSelector> selector{}; // none for a COM number or a path
 
     // The device it names now: a COM number's link or device may come and go between boxes,
     // and a selector is resolved anew. Empty when a COM number names none, or a selector

@@ -19,6 +19,9 @@ SerialPort::SerialPort(QObject *parent) : QObject(parent)
 {
     connect(&m_port, &QSerialPort::readyRead, this, [this] { emit received(m_port.readAll()); });
     connect(&m_port, &QSerialPort::errorOccurred, this, &SerialPort::onError);
+#ifdef Q_OS_UNIX
+    connect(&m_hangUp, &QSocketNotifier::activated, this, &SerialPort::fail);
+#endif
 }
 
 SerialPort::~SerialPort()
@@ -54,6 +57,10 @@ std::optional<Failure> SerialPort::open(const QString &device, qint32 baudRate)
     m_port.clear();
     ++m_openCount;
     m_lowLatency.enable(m_port.handle());
+#ifdef Q_OS_UNIX
+    m_hangUp.setSocket(m_port.handle());
+    m_hangUp.setEnabled(true);
+#endif
     m_open = true;
     return std::nullopt;
 }
@@ -67,6 +74,9 @@ Failure SerialPort::anotherDevice(const QString &device)
 void SerialPort::close()
 {
     m_open = false;
+#ifdef Q_OS_UNIX
+    m_hangUp.setEnabled(false);
+#endif
     if (!m_port.isOpen())
         return;
     m_lowLatency.restore();

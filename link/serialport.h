@@ -11,13 +11,16 @@
 #include <QByteArray>
 #include <QObject>
 #include <QSerialPort>
+#include <QSocketNotifier>
 #include <optional>
 
 namespace qx40 {
 
 // A serial port at 8N1, the box's at 9600. The first failure while open means the line is lost:
 // it closes the port and is reported once; the rest of an unplugged adapter's error storm is
-// ignored.
+// ignored. A hang-up (the other end of a pseudo-terminal closed, an adapter pulled) is a failure
+// as soon as the system reports it, whether or not QSerialPort does: Qt 6.8's takes the end of
+// the file for no data and says nothing.
 class SerialPort : public QObject
 {
     Q_OBJECT
@@ -55,6 +58,10 @@ private:
     void reportLater(const Failure &error);
 
     QSerialPort m_port;
+#ifdef Q_OS_UNIX
+    // A hung-up terminal polls as an error condition, which wakes an exception notifier.
+    QSocketNotifier m_hangUp{QSocketNotifier::Exception};
+#endif
     QString m_device;
     LowLatencyMode m_lowLatency;
     std::optional<DeviceNode> m_node;

@@ -13,6 +13,7 @@
 #include "ui/usermessages.h"
 #include "ui/windowlook.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QFontMetrics>
 #include <QLabel>
@@ -61,7 +62,12 @@ CommPortNum::CommPortNum(MainWindowApi &main)
     m_portList->setFocus();
 
     connect(m_portList, &QComboBox::activated, this, &CommPortNum::onPortPicked);
-    connect(m_portList, &QComboBox::highlighted, this, &CommPortNum::showEntryStatus);
+    // The entry pointed at in the open list. Qt 6.8 also signals the closed list's own moves (a
+    // pick, the return to the prompt), which must not wipe the reason just shown for a pick.
+    connect(m_portList, &QComboBox::highlighted, this, [this](int index) {
+        if (m_portList->view()->isVisible())
+            showEntryStatus(index);
+    });
 
     listPorts();
 }

@@ -126,7 +126,7 @@ struct ProgramFixture
         pickPort(portEntry);
         pickInOpenFile(QStringLiteral("** Create new config file **"));
         QVERIFY(main && main->isVisible());
-        QApplication::setActiveWindow(main);
+        main->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(main));
     }
     // Types a new name into the open save chooser and presses its Save button.
@@ -158,7 +158,7 @@ inline void runCommand(qx40::MainForm *main, const QString &command, const QStri
     };
     const auto [key, toolButton] = kCommands.value(command);
     if (how == QLatin1String("shortcut")) {
-        QApplication::setActiveWindow(main);
+        main->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(main));
         QTest::keyClick(main, key, Qt::ControlModifier);
     } else if (how == QLatin1String("toolbar")) {

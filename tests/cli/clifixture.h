@@ -9,10 +9,12 @@
 // the folder through XDG_DATA_HOME, as a user's copy finds ~/.local/share/qx40/ports.
 #include "support/linkfixture.h"
 
+#include <QEventLoop>
 #include <QProcess>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <memory>
 
 namespace qx40::test {
@@ -61,16 +63,29 @@ public:
         return process;
     }
 
-    // Waits in the event loop, so that a simulated box in this process keeps answering.
+    // Waits in the event loop, so that a simulated box in this process keeps answering. A child
+    // that cannot start ends the wait at once, with status -1 and Qt's word of why.
     static CliResult finish(QProcess &process)
     {
         CliResult result;
         if (process.state() != QProcess::NotRunning) {
-            QSignalSpy finished(&process, &QProcess::finished);
-            if (!finished.wait(kChildLimitMs)) {
+            QEventLoop loop;
+            QObject::connect(&process, &QProcess::finished, &loop, &QEventLoop::quit);
+            QObject::connect(&process, &QProcess::errorOccurred, &loop,
+                             [&loop](QProcess::ProcessError error) {
+                                 if (error == QProcess::FailedToStart)
+                                     loop.quit();
+                             });
+            QTimer::singleShot(kChildLimitMs, &loop, &QEventLoop::quit);
+            loop.exec();
+            if (process.state() != QProcess::NotRunning) {
                 process.kill();
                 process.waitForFinished();
             }
+        }
+        if (process.error() == QProcess::FailedToStart) {
+            result.err = "did not start: " + process.errorString().toLocal8Bit();
+            return result;
         }
         result.crashed = process.exitStatus() != QProcess::NormalExit;
         // A crash matches no status.

@@ -64,15 +64,27 @@ bool writeBytes(const QString &path, const QByteArray &bytes)
 }
 
 // For root, who may open and read anything: the command runs as nobody, who may reach folder.
-void runAsNobody(QProcess &process, const QString &folder)
+// Why nobody could not run the program, if so.
+QString runAsNobody(QProcess &process, const QString &folder)
 {
     for (QString dir = folder; dir.size() > 1 && dir != QDir::tempPath();
          dir = QFileInfo(dir).path())
         QFile::setPermissions(dir, QFileDevice::Permissions(0x7755));
+    const QFileInfo program(process.program());
+    if (!program.permission(QFileDevice::ExeOther))
+        return program.filePath() + QStringLiteral(" may not be run by others");
+    for (QDir dir = program.absoluteDir();; dir.cdUp()) {
+        if (!QFileInfo(dir.path()).permission(QFileDevice::ExeOther))
+            return QStringLiteral("nobody cannot reach %1: %2 is closed to others")
+                .arg(program.filePath(), dir.path());
+        if (dir.isRoot())
+            break;
+    }
     process.setChildProcessModifier([] {
         if (::setgid(65534) != 0 || ::setuid(65534) != 0)
             ::_exit(99);
     });
+    return {};
 }
 
 // The worked example (item 1 "ON", CTS assertion, 19200) as the box must receive it.
@@ -132,6 +144,7 @@ private slots:
     void uploadToABusyPort();
     void aPortWithoutPermissionSaysWhy_data();
     void aPortWithoutPermissionSaysWhy();
+    void aChildThatCannotStartSaysWhy();
     void uploadToAPortWithoutDevice();
     void uploadOnALostLine();
     void uploadOnATerminalDrawsABar_data();
@@ -462,7 +475,8 @@ void TestCli::aPortWithoutPermissionSaysWhy()
     auto process = f.prepare(arguments);
     if (::geteuid() == 0) {
         // Root opens anything: the command runs as nobody, who may read the link folder.
-        runAsNobody(*process, f.linkFolder());
+        const QString why = runAsNobody(*process, f.linkFolder());
+        QVERIFY2(why.isEmpty(), qPrintable(why));
     } else {
         QCOMPARE(::chmod(device.constData(), 0000), 0);
     }
@@ -476,6 +490,22 @@ void TestCli::aPortWithoutPermissionSaysWhy()
                                  "yours access to it (a udev rule).\n"),
              result.err.constData());
     QVERIFY(box->received().isEmpty());
+}
+
+// A child that cannot start (as a program nobody may run) ends the wait at once and says why,
+// rather than at the limit as if it had ended well.
+void TestCli::aChildThatCannotStartSaysWhy()
+{
+    CliFixture f;
+    const QString program = f.tempPath(QStringLiteral("not-executable"));
+    QVERIFY(writeBytes(program, "#!/bin/sh\n"));
+    QVERIFY(QFile::setPermissions(program, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+    auto process = f.prepare({QStringLiteral("--version")});
+    process->setProgram(program);
+    process->start();
+    const CliResult result = CliFixture::finish(*process);
+    QCOMPARE(result.status, -1);
+    QVERIFY2(result.err.startsWith("did not start: "), result.err.constData());
 }
 
 void TestCli::uploadToAPortWithoutDevice()
@@ -937,8 +967,10 @@ void TestCli::unreadableFilesAreNamed()
     arguments.insert(1, path);
 
     auto process = f.prepare(arguments);
-    if (kind == "no permission" && ::geteuid() == 0)
-        runAsNobody(*process, f.linkFolder());
+    if (kind == "no permission" && ::geteuid() == 0) {
+        const QString why = runAsNobody(*process, f.linkFolder());
+        QVERIFY2(why.isEmpty(), qPrintable(why));
+    }
     process->start();
     const CliResult result = CliFixture::finish(*process);
     QCOMPARE(result.status, 3);

@@ -113,7 +113,8 @@ private slots:
     void replyDelay();
     void lineLostWhileWaiting_data();
     void lineLostWhileWaiting();
-    void writeOnHungUpLine();
+    void hungUpLine_data();
+    void hungUpLine();
     void simulatorLeavingAfterOneUpload();
     void theProgramWaitsHalfASecond();
     void portHeldByAnotherOpener();
@@ -371,9 +372,18 @@ void TestUpload::lineLostWhileWaiting()
     QCOMPARE(m_run->outcomes.size(), 1);
 }
 
-// The line goes between two passes of the event loop, so the write itself meets the hang-up.
-void TestUpload::writeOnHungUpLine()
+void TestUpload::hungUpLine_data()
 {
+    QTest::addColumn<bool>("write");
+    // The line goes between two passes of the event loop, so the write itself meets the hang-up.
+    QTest::newRow("a write meets the hang-up") << true;
+    // Nothing is read or written: the system's word of the hang-up alone ends the line.
+    QTest::newRow("an idle line hangs up") << false;
+}
+
+void TestUpload::hungUpLine()
+{
+    QFETCH(bool, write);
     QVERIFY(startBox());
     SerialPort port;
     QList<Failure> errors;
@@ -382,9 +392,12 @@ void TestUpload::writeOnHungUpLine()
     QSignalSpy failed(&port, &SerialPort::failed);
     QVERIFY(!port.open(m_box->devicePath()));
     m_box->hangUp();
-    port.write('A');
-    QVERIFY(!port.isOpen());
+    if (write) {
+        port.write('A');
+        QVERIFY(!port.isOpen());
+    }
     QVERIFY(failed.wait(kFinishMs));
+    QVERIFY(!port.isOpen());
     QCOMPARE(errors.size(), 1);
     QCOMPARE(errors.first().number, kLineLostNumber);
     QCOMPARE(portFailureText(errors.first()), lineLostText(m_box->devicePath()));

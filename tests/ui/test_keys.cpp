@@ -17,7 +17,7 @@ namespace {
 void activate(QWidget *window)
 {
     window->show();
-    QApplication::setActiveWindow(window);
+    window->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(window));
 }
 

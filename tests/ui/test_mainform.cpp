@@ -200,7 +200,7 @@ void TestMainForm::everyControlHasAnAccessibleName()
 void TestMainForm::tabOrder()
 {
     MainFormFixture f;
-    QApplication::setActiveWindow(&f.form);
+    f.form.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&f.form));
     QCOMPARE(QApplication::focusWidget()->objectName(), QString("UploadButton"));
     QTest::keyClick(f.buttonCombo, Qt::Key_End); // the startup condition list takes part too
@@ -222,7 +222,7 @@ void TestMainForm::reinitialisationFocusesOpenSaveChooser()
     TempWorkingDir dir;
     SaveFile &saveChooser = f.form.dialogs().saveChooser();
     saveChooser.show();
-    QApplication::setActiveWindow(&f.form);
+    f.form.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&f.form));
     f.form.startNewConfiguration();
     QTRY_COMPARE(QApplication::activeWindow(), &saveChooser);
