@@ -5,6 +5,7 @@
 #include "drawntext.h"
 
 #include <QAbstractButton>
+#include <QAbstractScrollArea>
 #include <QComboBox>
 #include <QImage>
 #include <QLabel>
@@ -79,6 +80,14 @@ ShownText shownText(QWidget *control)
     return {};
 }
 
+// Where the control draws its text: a scroll area's scroll bars take its palette too, and
+// Qt 6.8 shades their arrows by it, but they are no text.
+QWidget *textPart(QWidget *control)
+{
+    auto *area = qobject_cast<QAbstractScrollArea *>(control);
+    return area ? area->viewport() : control;
+}
+
 QImage grabbed(QWidget *window, QWidget *control)
 {
     const QRect place(control->mapTo(window, QPoint(0, 0)), control->size());
@@ -87,14 +96,22 @@ QImage grabbed(QWidget *window, QWidget *control)
 
 DrawnText measure(QWidget *window, QWidget *control)
 {
-    const QImage drawn = grabbed(window, control);
+    // A caret is no text, and it blinks: Qt 6.8 draws it in the second drawing and not in the
+    // first, so it is drawn in neither.
+    auto *area = qobject_cast<QPlainTextEdit *>(control);
+    const int caretWidth = area ? area->cursorWidth() : 0;
+    if (area)
+        area->setCursorWidth(0);
+    const QImage drawn = grabbed(window, textPart(control));
     const QPalette own = control->palette();
     QPalette blank = own;
     for (const QPalette::ColorRole role : kTextRoles)
         blank.setColor(role, Qt::transparent);
     control->setPalette(blank);
-    const QImage behind = grabbed(window, control);
+    const QImage behind = grabbed(window, textPart(control));
     control->setPalette(own);
+    if (area)
+        area->setCursorWidth(caretWidth);
 
     DrawnText text;
     text.control = control->objectName().isEmpty()
