@@ -65,13 +65,10 @@ int main(int argc, char *argv[])
     const QString program = arguments.value(2, QStringLiteral(QX40_CLI_PROGRAM));
     QTemporaryDir home;
     const QString file = home.filePath(QStringLiteral("largest.qxc"));
-    QFile output(file);
-    if (!output.open(QIODevice::WriteOnly) ||
-        output.write(writeConfiguration(largestConfiguration())) < 0) {
+    if (!writeLargestConfiguration(file)) {
         out << "cannot write " << file << '\n';
         return 1;
     }
-    output.close();
 
     // Held open here, so that each stays a device; nothing answers on them.
     std::vector<int> masters;

@@ -4,8 +4,12 @@
 
 #pragma once
 
+#include "config/configfile.h"
 #include "model/configuration.h"
 #include "model/elements.h"
+
+#include <QFile>
+#include <QString>
 
 namespace qx40 {
 
@@ -23,6 +27,14 @@ inline Configuration largestConfiguration()
         appendElement(item, waitElement(i % kWaitCodeCount));
     }
     return configuration;
+}
+
+// The largest configuration as a file at path, for a program to upload; false when not written.
+inline bool writeLargestConfiguration(const QString &path)
+{
+    QFile output(path);
+    return output.open(QIODevice::WriteOnly) &&
+           output.write(writeConfiguration(largestConfiguration())) >= 0;
 }
 
 } // namespace qx40

@@ -116,13 +116,10 @@ int main(int argc, char *argv[])
     const int most = qBound(1, arguments.value(0, QString::number(kMostBoxes)).toInt(), kMostBoxes);
     QTemporaryDir dataHome;
     const QString file = dataHome.filePath(QStringLiteral("largest.qxc"));
-    QFile output(file);
-    if (!output.open(QIODevice::WriteOnly) ||
-        output.write(writeConfiguration(largestConfiguration())) < 0) {
+    if (!writeLargestConfiguration(file)) {
         out << "cannot write " << file << '\n';
         return 1;
     }
-    output.close();
 
     out << "qx40-cli upload of 33 items of " << kItemBytes << " bytes to N boxes at once, "
         << (lanes ? "as lanes of upload --wait --all" : "each named by --port")
